@@ -1,17 +1,15 @@
 #include "toolkit/HVLook.h"
 
 #include "BinaryData.h"
+#include "processor/Palette.h"
 
 namespace hlvn
 {
 
 namespace
 {
-    // The look's own colours; they match the product palette.
-    const juce::Colour lightText       { 0xffbdbdbd };
-    const juce::Colour darkBackground  { 0xff272727 };
-    const juce::Colour frame           { 0xff303030 };
-    const juce::Colour fileHighlight   { 0xff1c91ab };
+    // The file browser's selection: the look's only colour outside the palette.
+    const juce::Colour fileHighlight { 0xff1c91ab };
 
     bool isBarStyle (const juce::Slider& slider)
     {
@@ -27,21 +25,21 @@ HVLook::HVLook (float* scale)
     embeddedTypeface = juce::Typeface::createSystemTypefaceFor (BinaryData::RobotoMedium_ttf,
                                                                (size_t) BinaryData::RobotoMedium_ttfSize);
 
-    setColour (juce::PopupMenu::textColourId,                              lightText);
-    setColour (juce::PopupMenu::highlightedBackgroundColourId,             lightText);
-    setColour (juce::PopupMenu::highlightedTextColourId,                   darkBackground);
-    setColour (juce::TooltipWindow::backgroundColourId,                    lightText);
-    setColour (juce::TooltipWindow::textColourId,                          darkBackground);
+    setColour (juce::PopupMenu::textColourId,                              lightTextColour);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId,             lightTextColour);
+    setColour (juce::PopupMenu::highlightedTextColourId,                   darkBackgroundColour);
+    setColour (juce::TooltipWindow::backgroundColourId,                    lightTextColour);
+    setColour (juce::TooltipWindow::textColourId,                          darkBackgroundColour);
     setColour (juce::TooltipWindow::outlineColourId,                       juce::Colours::black);
-    setColour (juce::ComboBox::backgroundColourId,                         darkBackground);
-    setColour (juce::ComboBox::textColourId,                               lightText);
-    setColour (juce::ComboBox::outlineColourId,                            frame);
-    setColour (juce::ComboBox::arrowColourId,                              lightText);
-    setColour (juce::ListBox::backgroundColourId,                          darkBackground);
-    setColour (juce::DirectoryContentsDisplayComponent::textColourId,      lightText);
+    setColour (juce::ComboBox::backgroundColourId,                         darkBackgroundColour);
+    setColour (juce::ComboBox::textColourId,                               lightTextColour);
+    setColour (juce::ComboBox::outlineColourId,                            frameColour);
+    setColour (juce::ComboBox::arrowColourId,                              lightTextColour);
+    setColour (juce::ListBox::backgroundColourId,                          darkBackgroundColour);
+    setColour (juce::DirectoryContentsDisplayComponent::textColourId,      lightTextColour);
     setColour (juce::DirectoryContentsDisplayComponent::highlightColourId, fileHighlight);
-    setColour (juce::TreeView::backgroundColourId,                         darkBackground);
-    setColour (juce::TreeView::linesColourId,                              lightText);
+    setColour (juce::TreeView::backgroundColourId,                         darkBackgroundColour);
+    setColour (juce::TreeView::linesColourId,                              lightTextColour);
     // Image buttons paint nothing behind their art, also while toggled on.
     setColour (juce::DrawableButton::backgroundOnColourId,                 juce::Colours::transparentWhite);
     setColour (juce::DrawableButton::backgroundColourId,                   juce::Colours::transparentWhite);
@@ -61,8 +59,8 @@ juce::Typeface::Ptr HVLook::getTypefaceForFont (const juce::Font&)
 //==============================================================================
 void HVLook::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    g.fillAll (darkBackground);
-    g.setColour (frame);
+    g.fillAll (darkBackgroundColour);
+    g.setColour (frameColour);
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) width, (float) height), 2.0f);
 }
 
@@ -74,8 +72,8 @@ juce::Font HVLook::getPopupMenuFont()
 void HVLook::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height, bool isScrollUpArrow)
 {
     // The menu's rows fade out under the arrow.
-    g.setGradientFill (juce::ColourGradient (darkBackground, 0.0f, (float) height * 0.5f,
-                                             darkBackground.withAlpha (0.0f),
+    g.setGradientFill (juce::ColourGradient (darkBackgroundColour, 0.0f, (float) height * 0.5f,
+                                             darkBackgroundColour.withAlpha (0.0f),
                                              0.0f, isScrollUpArrow ? (float) height : 0.0f,
                                              false));
     g.fillRect (1, 1, width - 2, height - 2);
@@ -88,7 +86,7 @@ void HVLook::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height,
     juce::Path arrow;
     arrow.addTriangle (halfWidth - arrowWidth, y1, halfWidth + arrowWidth, y1, halfWidth, y2);
 
-    g.setColour (lightText);
+    g.setColour (lightTextColour);
     g.fillPath (arrow);
 }
 
@@ -196,7 +194,7 @@ void HVLook::SliderLabelComp::mouseWheelMove (const juce::MouseEvent&, const juc
 
 void HVLook::SliderLabelComp::paint (juce::Graphics& g)
 {
-    g.fillAll (darkBackground.withMultipliedBrightness (0.3f));
+    g.fillAll (darkBackgroundColour.withMultipliedBrightness (0.3f));
     juce::Label::paint (g);
 }
 

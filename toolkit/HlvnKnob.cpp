@@ -1,12 +1,12 @@
 #include "toolkit/HlvnKnob.h"
 
+#include "processor/Palette.h"
+
 namespace hlvn
 {
 
 namespace
 {
-    const juce::Colour modulationColour { 0xff96ca30 };
-
     // The framework's default dial: it starts at 1.2 pi and sweeps to 2.8 pi.
     // The modulation arc keeps to these whatever the knob's own rotary range.
     constexpr float dialStartAngle = 3.7699115f;
