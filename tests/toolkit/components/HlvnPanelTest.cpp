@@ -49,7 +49,9 @@ TEST (HlvnPanel, WithEveryFlagOffPaintsOnlyTheBackgroundAndItsGradient)
 
         // Lightening only ever grows downwards.
         if (y > 0)
+        {
             ASSERT_GE (image.getPixelAt (0, y).getRed(), image.getPixelAt (0, y - 1).getRed());
+        }
     }
 
     // The lightening towards the bottom is visible.

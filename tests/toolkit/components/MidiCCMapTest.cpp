@@ -2,6 +2,7 @@
 
 #include "processor/MidiCCMap.h"
 #include "processor/MidiLearnHandler.h"
+#include "toolkit/HlvnKnob.h"
 #include "toolkit/MIDITarget.h"
 
 namespace
@@ -181,4 +182,72 @@ TEST_F (MidiLearnHandlerTest, ChangeMessagesFromARegisteredTargetUpdateTheMap)
     EXPECT_EQ (map.getMappedCC ("dry_wet"), MidiCCMap::noController);
 
     target.removeChangeListener (&handler);
+}
+
+//==============================================================================
+// The whole path a user takes: Alt-click a knob, pick a menu item, and the
+// knob's change message reaches the handler on the message loop.
+class MidiLearnWithKnobTest : public ::testing::Test
+{
+protected:
+    MidiLearnWithKnobTest()
+    {
+        knob.targetName = "out_gain";
+        knob.addChangeListener (&handler);
+    }
+
+    ~MidiLearnWithKnobTest() override
+    {
+        knob.removeChangeListener (&handler);
+    }
+
+    void choose (int itemId)
+    {
+        knob.runMenu = [itemId] (const juce::PopupMenu&, const juce::PopupMenu::Options&) { return itemId; };
+        knob.showMidiLearnMenu();
+    }
+
+    MidiCCMap map;
+    MidiLearnHandler handler { map };
+    hlvn::HlvnKnob knob;
+};
+
+TEST_F (MidiLearnWithKnobTest, AssignThenClearFromTheKnobsMenu)
+{
+    map.setLastCC (21);
+    choose (hlvn::MIDITarget::assignItemId);
+    knob.dispatchPendingMessages();
+    EXPECT_EQ (map.getMappedCC ("out_gain"), 21);
+
+    choose (hlvn::MIDITarget::clearItemId);
+    knob.dispatchPendingMessages();
+    EXPECT_EQ (map.getMappedCC ("out_gain"), MidiCCMap::noController);
+    EXPECT_FALSE (knob.assignRequested);
+    EXPECT_FALSE (knob.clearRequested);
+}
+
+TEST_F (MidiLearnWithKnobTest, BothChoicesBeforeDeliveryAssignFirstAndClearOnTheNextMessage)
+{
+    map.setLastCC (64);
+    choose (hlvn::MIDITarget::clearItemId);
+    choose (hlvn::MIDITarget::assignItemId);
+
+    // The two change messages arrive as one: it performs the assignment only.
+    knob.dispatchPendingMessages();
+    EXPECT_EQ (map.getMappedCC ("out_gain"), 64);
+    EXPECT_TRUE (knob.clearRequested);
+
+    knob.sendChangeMessage();
+    knob.dispatchPendingMessages();
+    EXPECT_EQ (map.getMappedCC ("out_gain"), MidiCCMap::noController);
+    EXPECT_FALSE (knob.clearRequested);
+}
+
+TEST_F (MidiLearnWithKnobTest, DismissedMenuLeavesTheMapAlone)
+{
+    map.setLastCC (3);
+    choose (0);
+    knob.dispatchPendingMessages();
+
+    EXPECT_EQ (map.getState().getNumChildren(), 0);
 }
