@@ -1,6 +1,7 @@
 #include "tools/host/HostCommandLine.h"
 
 #include "tools/host/InfoCommand.h"
+#include "tools/host/RenderCommand.h"
 
 #include <stdexcept>
 
@@ -10,6 +11,7 @@ namespace vesmarhost
 HostCommandLine::HostCommandLine()
 {
     addCommand (std::make_unique<InfoCommand>());
+    addCommand (std::make_unique<RenderCommand>());
 }
 
 void HostCommandLine::addCommand (std::unique_ptr<HostCommand> command)
