@@ -39,3 +39,31 @@ DiffuserSettings EngineRandomizer::drawDiffuserSettings (juce::Random& random, D
     current.feed = 0.1f + 0.8f * random.nextFloat();
     return current;
 }
+
+void EngineRandomizer::randomizeGranulizer (EngineSettings& settings, juce::Random& random,
+                                            int chain, int channel, double sampleRate)
+{
+    jassert (chain >= 0 && chain < EngineSettings::numChains && channel >= 0 && channel < EngineSettings::numChannels);
+    settings.granulizers[(size_t) chain][(size_t) channel].settings = drawGrainSettings (random, sampleRate);
+}
+
+void EngineRandomizer::randomizeChain (EngineSettings& settings, juce::Random& random, int chain, double sampleRate)
+{
+    jassert (chain >= 0 && chain < EngineSettings::numChains);
+
+    for (int channel = 0; channel < EngineSettings::numChannels; ++channel)
+    {
+        auto& resonator = settings.resonators[(size_t) chain][(size_t) channel];
+        resonator = drawResonatorSettings (random, resonator);
+        randomizeGranulizer (settings, random, chain, channel, sampleRate);
+    }
+}
+
+void EngineRandomizer::randomizeAll (EngineSettings& settings, juce::Random& random, double sampleRate)
+{
+    for (int chain = 0; chain < EngineSettings::numChains; ++chain)
+        randomizeChain (settings, random, chain, sampleRate);
+
+    for (auto& diffuser : settings.diffusers)
+        diffuser = drawDiffuserSettings (random, diffuser);
+}

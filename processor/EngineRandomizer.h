@@ -3,6 +3,7 @@
 #include "engine/Diffuser.h"
 #include "engine/GrainSettings.h"
 #include "engine/Resonator.h"
+#include "processor/EngineSettings.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,6 +19,10 @@
       speed spread; always 8 grains with the Hann window at unity gain.
     - resonator settings, two draws: 80..960 Hz, feedback 0..0.9.
     - diffuser feedback, one draw: 0.1..0.9.
+
+    A chain takes, for channel 0 and then channel 1, its resonator's two draws
+    and then its granulizer's eight: twenty in all. Everything takes the four
+    chains in order, then the two diffusers: eighty-two draws.
 */
 struct EngineRandomizer
 {
@@ -33,4 +38,14 @@ struct EngineRandomizer
 
     /** A diffuser's feedback; its damping stays as it is. */
     static DiffuserSettings drawDiffuserSettings (juce::Random& random, DiffuserSettings current);
+
+    /** New grain settings for one granulizer (chain 0..3, channel 0..1). */
+    static void randomizeGranulizer (EngineSettings& settings, juce::Random& random,
+                                     int chain, int channel, double sampleRate);
+
+    /** New resonator and grain settings for one chain (0..3) on both channels. */
+    static void randomizeChain (EngineSettings& settings, juce::Random& random, int chain, double sampleRate);
+
+    /** All four chains, then both diffusers. */
+    static void randomizeAll (EngineSettings& settings, juce::Random& random, double sampleRate);
 };

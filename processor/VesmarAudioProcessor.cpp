@@ -1,9 +1,12 @@
 #include "processor/VesmarAudioProcessor.h"
 
+#include "processor/EngineRandomizer.h"
 #include "processor/PresetsLocation.h"
 #include "processor/ProductConstants.h"
+#include "processor/StateChunk.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -30,8 +33,6 @@ namespace
 VesmarAudioProcessor::VesmarAudioProcessor()
     : parameters (*this, nullptr)
 {
-    installCrashHandler();
-
     for (int channel = 0; channel < numEngineChannels; ++channel)
     {
         diffusers.add (new Diffuser (channel == 0 ? 26.0f : 26.1f));
@@ -81,16 +82,118 @@ VesmarAudioProcessor::VesmarAudioProcessor()
 
 VesmarAudioProcessor::~VesmarAudioProcessor() = default;
 
-void VesmarAudioProcessor::installCrashHandler()
-{
-}
-
 void VesmarAudioProcessor::addTrajectoryParametersToRandomizer()
 {
+    for (auto index : { ParameterSet::xTrajAmount, ParameterSet::xTrajRange,
+                        ParameterSet::yTrajAmount, ParameterSet::yTrajRange })
+        parameterRandomizer.addParameter (parameterSet->getParameterID (index));
 }
 
 void VesmarAudioProcessor::drawInitialEngineSettings()
 {
+    randomizeAll();
+}
+
+//==============================================================================
+void VesmarAudioProcessor::randomizeGranulizer (int chain, int channel)
+{
+    const auto rate = engineSettings->getSampleRate();
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineRandomizer::randomizeGranulizer (settings, random, chain, channel, rate);
+    });
+}
+
+void VesmarAudioProcessor::randomizeChain (int chain)
+{
+    const auto rate = engineSettings->getSampleRate();
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineRandomizer::randomizeChain (settings, random, chain, rate);
+    });
+}
+
+void VesmarAudioProcessor::randomizeAll()
+{
+    // One edit: the audio thread takes all eighteen objects' new settings at once.
+    const auto rate = engineSettings->getSampleRate();
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineRandomizer::randomizeAll (settings, random, rate);
+    });
+}
+
+//==============================================================================
+juce::ValueTree VesmarAudioProcessor::createStateTree (bool withPresetName)
+{
+    auto state = parameters.copyState();
+    EngineStateTree::appendTo (state, engineSettings->read(), engineSettings->getSampleRate());
+
+    if (withPresetName)
+    {
+        juce::ValueTree metadata { juce::Identifier (metadataType) };
+        metadata.setProperty (juce::Identifier (presetNameProperty), currentPreset.getName(), nullptr);
+        state.appendChild (metadata, nullptr);
+    }
+
+    return state;
+}
+
+void VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPresetName)
+{
+    if (! state.isValid())
+        return;
+
+    const auto rate = engineSettings->getSampleRate();
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineStateTree::applyAndRemove (state, settings, rate);
+    });
+
+    if (readsPresetName)
+    {
+        // Every "Metadata" child is applied in order, so the last one's name remains.
+        std::optional<juce::String> restoredName;
+
+        for (int i = 0; i < state.getNumChildren();)
+        {
+            const auto child = state.getChild (i);
+
+            if (child.hasType (juce::Identifier (metadataType)))
+            {
+                restoredName = child.getProperty (juce::Identifier (presetNameProperty)).toString();
+                state.removeChild (i, nullptr);
+            }
+            else
+            {
+                ++i;
+            }
+        }
+
+        if (restoredName.has_value())
+            currentPreset.setName (*restoredName);
+    }
+
+    keepParameterValuesFinite (state);
+    parameters.replaceState (state);
+}
+
+void VesmarAudioProcessor::keepParameterValuesFinite (juce::ValueTree& state)
+{
+    // The parameter state links every child whose "id" names a parameter, of
+    // whatever type, and hands its "value" to the parameter and the host.
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+
+    for (auto child : state)
+    {
+        const auto* value = child.getPropertyPointer (valueProperty);
+
+        if (value == nullptr || std::isfinite ((float) *value))
+            continue;
+
+        if (auto* current = parameters.getRawParameterValue (child[idProperty].toString()))
+            child.setProperty (valueProperty, current->load(), nullptr);
+    }
 }
 
 //==============================================================================
@@ -109,8 +212,20 @@ void VesmarAudioProcessor::setCurrentProgram (int)                           {}
 const juce::String VesmarAudioProcessor::getProgramName (int)                { return {}; }
 void VesmarAudioProcessor::changeProgramName (int, const juce::String&)     {}
 
-void VesmarAudioProcessor::getStateInformation (juce::MemoryBlock&)         {}
-void VesmarAudioProcessor::setStateInformation (const void*, int)           {}
+//==============================================================================
+void VesmarAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = createStateTree (true).createXml())
+        StateChunk::write (*xml, destData);
+}
+
+void VesmarAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // A chunk is outside input: StateChunk screens it before anything parses it,
+    // and whatever it refuses changes nothing.
+    if (auto xml = StateChunk::read (data, sizeInBytes))
+        applyStateTree (juce::ValueTree::fromXml (*xml), true);
+}
 
 bool VesmarAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

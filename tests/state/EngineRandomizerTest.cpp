@@ -119,3 +119,77 @@ TEST (EngineRandomizer, ResonatorAndDiffuserDraws)
     EXPECT_EQ (r.freq, 80.0f + 880.0f * same.nextFloat());
     EXPECT_EQ (r.feed, 0.9f * same.nextFloat());
 }
+
+TEST (EngineRandomizer, EverythingTakesEightyTwoDrawsAndGeneratorsSeededAlikeAgree)
+{
+    for (juce::int64 seed : { 1, 42, 987654321 })
+    {
+        juce::Random a (seed), b (seed);
+        EngineSettings first, second;
+        second.diffusers[0].damp = 0.7f;
+
+        EngineRandomizer::randomizeAll (first, a, 44100.0);
+        EngineRandomizer::randomizeAll (second, b, 44100.0);
+
+        EXPECT_TRUE (tookExactly (a, seed, 82));
+        EXPECT_EQ (EngineRandomizer::drawsForAll, 82);
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                const auto& g = first.granulizers[k][ch].settings;
+                const auto& h = second.granulizers[k][ch].settings;
+                EXPECT_EQ (g.size, h.size);
+                EXPECT_EQ (g.speed, h.speed);
+                EXPECT_EQ (g.size_rnd, h.size_rnd);
+                EXPECT_EQ (g.speed_rnd, h.speed_rnd);
+                EXPECT_EQ (g.amp_rnd, h.amp_rnd);
+                EXPECT_EQ (g.density, 8);
+                EXPECT_EQ (g.envelope, 2);
+                EXPECT_EQ (g.out_gain, 1.0f);
+                EXPECT_FALSE (g.freeze);
+                EXPECT_EQ (first.resonators[k][ch].freq, second.resonators[k][ch].freq);
+                EXPECT_EQ (first.resonators[k][ch].feed, second.resonators[k][ch].feed);
+            }
+        }
+
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            EXPECT_EQ (first.diffusers[ch].feed, second.diffusers[ch].feed);
+            EXPECT_GE (first.diffusers[ch].feed, 0.1f);
+            EXPECT_LE (first.diffusers[ch].feed, 0.9f);
+        }
+
+        // The damping is not drawn.
+        EXPECT_EQ (first.diffusers[0].damp, EngineSettings().diffusers[0].damp);
+        EXPECT_EQ (second.diffusers[0].damp, 0.7f);
+    }
+}
+
+TEST (EngineRandomizer, AChainTakesTwentyDrawsInResonatorThenGranulizerOrder)
+{
+    juce::Random random (5), replay (5);
+    EngineSettings settings;
+    const auto before = settings;
+
+    EngineRandomizer::randomizeChain (settings, random, 2, 48000.0);
+    EXPECT_TRUE (tookExactly (random, 5, 20));
+
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        const auto resonator = EngineRandomizer::drawResonatorSettings (replay, {});
+        const auto grains = EngineRandomizer::drawGrainSettings (replay, 48000.0);
+        EXPECT_EQ (settings.resonators[2][ch].freq, resonator.freq);
+        EXPECT_EQ (settings.resonators[2][ch].feed, resonator.feed);
+        EXPECT_EQ (settings.granulizers[2][ch].settings.size, grains.size);
+        EXPECT_EQ (settings.granulizers[2][ch].settings.speed_rnd, grains.speed_rnd);
+    }
+
+    // The other chains and the diffusers are untouched.
+    for (size_t k : { 0u, 1u, 3u })
+        for (size_t ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (settings.resonators[k][ch].freq, before.resonators[k][ch].freq);
+
+    EXPECT_EQ (settings.diffusers[1].feed, before.diffusers[1].feed);
+}
