@@ -1,12 +1,22 @@
 #pragma once
 
+#include "engine/Diffuser.h"
+#include "engine/Granulizer.h"
+#include "engine/Resonator.h"
+#include "processor/CrashHandlerInstallation.h"
 #include "processor/DcBlocker.h"
+#include "processor/EngineSettingsStore.h"
+#include "processor/EngineStateTree.h"
+#include "processor/ParameterRandomizer.h"
 #include "processor/ParameterSet.h"
+#include "processor/SharedPresetIdentity.h"
 #include "processor/SmoothedParameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 /** The audio processor that the host talks to through the VST 2.4 wrapper.
@@ -50,23 +60,64 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
+    /** The engine settings as last written, and the one place to change them
+        from any thread but the audio thread (see EngineSettingsStore). */
+    EngineSettingsStore& getEngineSettings() noexcept     { return *engineSettings; }
+
+    /** The longest block processed in one piece; longer ones are cut up. */
+    int getMaximumPieceLength() const noexcept;
+
+    //==============================================================================
+    // New random engine settings, drawn from `random` (message thread; the
+    // constructor draws the first). They reach the audio thread at its next block.
+
+    /** New grain settings for one granulizer: chain 0..3, channel 0..1. */
+    void randomizeGranulizer (int chain, int channel);
+
+    /** New resonator and grain settings for one chain (0..3) on both channels. */
+    void randomizeChain (int chain);
+
+    /** All four chains, then both diffusers. */
+    void randomizeAll();
+
+    //==============================================================================
+    /** Restores a state tree, as a restored host state or a loaded preset brings
+        it: the engine-settings children are applied to the engine and removed,
+        with `readsPresetName` the "Metadata" children set the preset name and are
+        removed too, and what is left becomes the parameter state, where every
+        parameter value that is not a finite number is replaced by the
+        parameter's current value. Any thread but the audio thread. */
+    void applyStateTree (juce::ValueTree state, bool readsPresetName);
+
+    /** The state tree as the host state saves it: the parameter state, the
+        eighteen engine-settings children and, with `withPresetName`, the
+        "Metadata" child. Any thread but the audio thread. */
+    juce::ValueTree createStateTree (bool withPresetName);
+
+    //==============================================================================
     // Members in construction order. The order is part of the design: the
     // parameter state exists before the parameter set that fills it, and the
     // smoothers are built from the parameters' values.
 
     // Node types and property names of the engine-settings trees.
-    const juce::String granulizerType { "Granulizer" };
-    const juce::String resonatorType { "Resonator" };
-    const juce::String diffuserType { "Diffuser" };
+    const juce::String granulizerType { EngineStateTree::granulizerType };
+    const juce::String resonatorType { EngineStateTree::resonatorType };
+    const juce::String diffuserType { EngineStateTree::diffuserType };
     const juce::String metadataType { "Metadata" };
-    const juce::String channelProperty { "channel" };
-    const juce::String poleProperty { "pole" };
+    const juce::String channelProperty { EngineStateTree::channelProperty };
+    const juce::String poleProperty { EngineStateTree::poleProperty };
     const juce::String presetNameProperty { "preset_name" };
 
     /** Mean over the channels of the wet signal's RMS in the last block, taken
         after output gain and DC blocking. Written by the audio thread. */
     std::atomic<float> outputLevel { 0.0f };
 
+private:
+    /** The crash log's handler, installed for the whole process while any
+        instance exists (every instance installs it again). */
+    CrashHandlerInstallation crashHandlerInstallation;
+
+public:
     /** The ten host parameters; the editor binds its controls to them. */
     juce::AudioProcessorValueTreeState parameters;
 
@@ -85,7 +136,16 @@ private:
     int updateCounter = 0;
     float trajectoryX = 0.0f, trajectoryY = 0.0f;
 
-    juce::OwnedArray<DcBlocker> dcBlockers;
+    // The sound engine, used by the audio thread (and the preparation) only.
+    juce::OwnedArray<juce::OwnedArray<Granulizer>> granulizers;   // [chain][channel]
+    juce::OwnedArray<juce::OwnedArray<Resonator>> resonators;     // [chain][channel]
+    juce::OwnedArray<Diffuser> diffusers;                         // [channel]
+    juce::OwnedArray<DcBlocker> dcBlockers;                       // [channel]
+
+    // How engine settings written on other threads reach the engine above.
+    std::unique_ptr<EngineSettingsStore> engineSettings;
+    std::array<std::array<std::uint32_t, EngineSettings::numChannels>, EngineSettings::numChains> appliedLayoutGenerations {};
+    std::uint64_t appliedRevision = 0;
 
 public:
     /** The pad point: the moving point with the trajectory on, the position
@@ -102,32 +162,60 @@ public:
     /** The generator of the engine randomisers; reseeded by the editor. */
     juce::Random random;
 
-    // The trajectory randomiser, built on `parameters`, is declared here.
+    /** The trajectory randomiser: the editor's button and RESEED command use it. */
+    ParameterRandomizer parameterRandomizer { parameters };
 
 private:
     juce::AudioBuffer<float> dryBuffer;
+    int preparedBlockSize = 512;
 
 public:
     /** The interface's scale factor, handed to the look-and-feel by pointer. */
     float uiScale = 1.0f;
 
     /** The current preset: its name ("INIT" until one is loaded or saved) and
-        file path, kept together. */
-    struct PresetIdentity
-    {
-        juce::String presetName { "INIT" };
-        juce::String presetPath;
-    };
+        file path, kept together and shared between the message thread and the
+        host's state requests under a lock of their own. */
+    SharedPresetIdentity currentPreset;
 
-    PresetIdentity currentPreset;
+    //==============================================================================
+    /** One step of the moving point: moves it, bounces it inside the box
+        around the position parameters and publishes point and box. */
+    void updateTrajectory() noexcept;
+
+    /** Puts the pad point on the position parameters, both directions forward. */
+    void resetTrajectory() noexcept;
 
 private:
     //==============================================================================
-    /** Installs the crash handler for the whole process (every instance again). */
-    static void installCrashHandler();
-
     /** Hands the trajectory parameters to the trajectory randomiser. */
     void addTrajectoryParametersToRandomizer();
+
+    /** Replaces every parameter value in a state tree that is not a finite
+        number with the parameter's current value, before the parameter state
+        takes it up. */
+    void keepParameterValuesFinite (juce::ValueTree& state);
+
+    /** Draws the engine settings every instance starts with. */
+    void drawInitialEngineSettings();
+
+    /** The engine objects' settings as they were built. */
+    EngineSettings getBuiltEngineSettings() const;
+
+    /** Gives the engine objects the newest published settings, if any. */
+    void applyPendingEngineSettings() noexcept;
+    void applyEngineSettings (const EngineSettings& settings) noexcept;
+
+    /** Processes numSamples samples of buffer from startSample on, in place;
+        adds each processed channel's sum of squares of the wet signal. */
+    void processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                       int numChannelsToProcess, double* wetSumsOfSquares) noexcept;
+
+    /** Runs before each sample of channel 0: an update instant every
+        updateInterval samples. */
+    void advanceTrajectory (bool trajectoryOn) noexcept;
+
+    float getRawValue (ParameterSet::Index index) const noexcept;
 
     friend struct VesmarAudioProcessorTestPeer;
 

@@ -190,8 +190,8 @@ TEST (Construction, NamesTheTreesAndTheCurrentPreset)
     EXPECT_EQ (processor.channelProperty, "channel");
     EXPECT_EQ (processor.poleProperty, "pole");
     EXPECT_EQ (processor.presetNameProperty, "preset_name");
-    EXPECT_EQ (processor.currentPreset.presetName, "INIT");
-    EXPECT_EQ (processor.currentPreset.presetPath, "");
+    EXPECT_EQ (processor.currentPreset.getName(), "INIT");
+    EXPECT_EQ (processor.currentPreset.getPath(), "");
     EXPECT_EQ (processor.uiScale, 1.0f);
 }
 

@@ -1,6 +1,10 @@
 #include "tools/host/HostCommandLine.h"
 
 #include "tools/host/InfoCommand.h"
+#include "tools/host/LoadChunkCommand.h"
+#include "tools/host/RaiseSignalCommand.h"
+#include "tools/host/RenderCommand.h"
+#include "tools/host/SaveChunkCommand.h"
 
 #include <stdexcept>
 
@@ -10,6 +14,10 @@ namespace vesmarhost
 HostCommandLine::HostCommandLine()
 {
     addCommand (std::make_unique<InfoCommand>());
+    addCommand (std::make_unique<RenderCommand>());
+    addCommand (std::make_unique<SaveChunkCommand>());
+    addCommand (std::make_unique<LoadChunkCommand>());
+    addCommand (std::make_unique<RaiseSignalCommand>());
 }
 
 void HostCommandLine::addCommand (std::unique_ptr<HostCommand> command)
