@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include "engine/AllpassSettings.h"
+
+/** An all-pass delay, (z^-D - g) / (1 - g z^-D), over a one-second circular buffer.
+
+    The delay always stays within 0..bufferSize, so every read lands inside
+    the buffer.
+*/
+class AllpassStage
+{
+public:
+    AllpassStage();
+
+    /** Reallocates one second of zeroed buffer at the rate and rescales the
+        delay, which grows by one sample on every call. Preparation only.
+    */
+    void setSize (double newSampleRate);
+
+    /** Sets the gain, and the delay from whole milliseconds at the current rate. */
+    void setParameters (const AllpassSettings& settings) noexcept;
+
+    float processSample (float input) noexcept;
+
+    int getDelay() const noexcept          { return delay; }
+    int getBufferSize() const noexcept     { return bufferSize; }
+    float getGain() const noexcept         { return gain; }
+    double getSampleRate() const noexcept  { return sampleRate; }
+
+private:
+    juce::HeapBlock<float> buffer;
+    int bufferSize = 44100;
+    int readPos = 0;
+    int writePos = 0;
+    double sampleRate = 44100.0;
+    float gain = 0.0f;
+    int delay = 1;
+
+    JUCE_DECLARE_NON_COPYABLE (AllpassStage)
+};

@@ -1,0 +1,322 @@
+#include "engine/Granulizer.h"
+
+#include "engine/TreeValue.h"
+
+#include <cmath>
+#include <limits>
+
+Granulizer::Granulizer()
+    : buffer (1, 176400),
+      windows (GrainWindows::get())
+{
+    length.fill (1);
+    amplitude.fill (1.0f);
+    invLength.fill (1.0f);
+}
+
+//==============================================================================
+void Granulizer::setSampleRate (double newSampleRate)
+{
+    if (newSampleRate == sampleRate)
+        return;
+
+    const auto ratio = (float) (newSampleRate / sampleRate);
+    sampleRate = newSampleRate;
+
+    bufferLength = (int) ((float) bufferLength * ratio + 1.0f);
+    buffer.setSize (1, bufferLength);
+
+    for (auto& slotLength : length)
+        slotLength = (int) ((float) slotLength * ratio + 1.0f);
+
+    buffer.clear();
+    writePos = 0;
+    start.fill (0);
+    nextStart.fill (0);
+}
+
+void Granulizer::reset()
+{
+    buffer.clear();
+    writePos = 0;
+    start.fill (0);
+    nextStart.fill (0);
+}
+
+float Granulizer::processSample (float input) noexcept
+{
+    float* const samples = buffer.getWritePointer (0);
+
+    if (! settings.freeze)
+    {
+        samples[writePos] = input;
+
+        if (++writePos >= bufferLength)
+            writePos = 0;
+    }
+
+    const float* const window = settings.envelope == 1 ? windows.triangleWindow.data()
+                              : settings.envelope == 2 ? windows.hannWindow.data()
+                                                       : nullptr;
+    const int slotsInUse = juce::jmin (settings.density, numSlots);
+    const auto lastIndex = (float) (bufferLength - 1);
+    float env = 1.0f;
+    float sum = 0.0f;
+
+    for (size_t i = 0; (int) i < slotsInUse; ++i)
+    {
+        const int end = start[i] + length[i];
+
+        // A segment that reaches the end of the buffer ends the whole call.
+        if (end >= bufferLength)
+            return sum;
+
+        if (window != nullptr)
+        {
+            const float phase = (position[i] - (float) start[i]) * invLength[i];
+            const float clampedPhase = phase > 0.0f ? (phase < 1.0f ? phase : 1.0f) : 0.0f;
+            env = window[(int) (clampedPhase * 2047.0f)];
+        }
+
+        // Written so that a position that is not a number also goes back to 0.
+        float p = position[i];
+
+        if (! (p >= 0.0f && p <= lastIndex))
+        {
+            p = 0.0f;
+            position[i] = 0.0f;
+        }
+
+        const int index = (int) p;
+        const float frac = p - (float) index;
+        const float s0 = samples[index];
+        const float s1 = p < lastIndex ? samples[index + 1] : samples[0];
+        const float sample = (s1 - s0) * frac + s0;
+
+        sum = sum + sample * (env * amplitude[i]);
+
+        float newPosition = p + (speedOffset[i] + settings.speed);
+
+        if (newPosition >= (float) end)
+            newPosition = wrapIntoSegment (newPosition, (float) start[i], (float) end);
+
+        position[i] = newPosition;
+
+        // A drawn segment takes over when the position moves backwards (it
+        // wrapped, or the step is negative), and at once on the first sample.
+        if (pending[i] && (p > newPosition || firstSample))
+        {
+            if (nextStart[i] + nextLength[i] < bufferLength)
+            {
+                start[i] = nextStart[i];
+                length[i] = nextLength[i];
+                position[i] = (float) nextStart[i];
+                invLength[i] = 1.0f / (float) juce::jmax (nextLength[i], 1);
+            }
+
+            pending[i] = false;
+        }
+    }
+
+    firstSample = false;
+    return sum * settings.out_gain;
+}
+
+float Granulizer::wrapIntoSegment (float newPosition, float segmentStart, float segmentEnd) noexcept
+{
+    // One lap is the usual case: a step shorter than the segment.
+    for (int lap = 0; lap < maxWrapLaps; ++lap)
+    {
+        newPosition = (newPosition - segmentEnd) + segmentStart;
+
+        if (! (newPosition >= segmentEnd))
+            return newPosition;
+    }
+
+    // Still past the end after a few laps: fold the rest at once, and restart
+    // the segment when even that gives nothing inside it (an infinite step, or
+    // a segment of no length).
+    const float folded = segmentStart + std::fmod (newPosition - segmentStart, segmentEnd - segmentStart);
+    return folded >= segmentStart && folded < segmentEnd ? folded : segmentStart;
+}
+
+//==============================================================================
+void Granulizer::setParameters (const GrainSettings& newSettings)
+{
+    if (layoutChanged (settings, newSettings))
+    {
+        const auto layout = drawLayout (newSettings, bufferLength);
+        adopt (newSettings, &layout);
+    }
+    else
+    {
+        adopt (newSettings, nullptr);
+    }
+}
+
+bool Granulizer::layoutChanged (const GrainSettings& current, const GrainSettings& next) noexcept
+{
+    // != is true when either side is not a number, so a NaN always counts.
+    return next.density != current.density
+        || next.size != current.size
+        || next.size_rnd != current.size_rnd
+        || next.speed_rnd != current.speed_rnd
+        || next.amp_rnd != current.amp_rnd;
+}
+
+GrainLayout Granulizer::drawLayout (const GrainSettings& settings, int bufferLength)
+{
+    juce::Random generator;  // seeds itself randomly
+    return drawLayout (settings, bufferLength, generator);
+}
+
+GrainLayout Granulizer::drawLayout (const GrainSettings& settings, int bufferLength, juce::Random& generator)
+{
+    GrainLayout layout;
+    layout.density = juce::jlimit (0, numSlots, settings.density);
+
+    // The 441 samples are fixed: they do not follow the sample rate.
+    const int maxStart = (int) (((float) bufferLength - settings.size) - 1.0f);
+    const int span = (int) (settings.size - 441.0f);
+
+    for (size_t i = 0; (int) i < layout.density; ++i)
+    {
+        layout.nextStart[i] = (int) (generator.nextFloat() * (float) maxStart);
+        layout.nextLength[i] = (int) (settings.size - (generator.nextFloat() * settings.size_rnd) * (float) span);
+        const bool positive = generator.nextBool();
+        const float offset = (generator.nextFloat() * settings.speed_rnd) * 0.5f;
+        layout.speedOffset[i] = positive ? offset : -offset;
+        layout.amplitude[i] = 1.0f - generator.nextFloat() * settings.amp_rnd;
+    }
+
+    return layout;
+}
+
+void Granulizer::adopt (const GrainSettings& newSettings, const GrainLayout* drawnLayoutOrNull) noexcept
+{
+    settings = newSettings;
+
+    if (drawnLayoutOrNull == nullptr)
+        return;
+
+    const auto& layout = *drawnLayoutOrNull;
+    const int drawnSlots = juce::jlimit (0, numSlots, layout.density);
+
+    for (size_t i = 0; (int) i < drawnSlots; ++i)
+    {
+        // Offset and amplitude act at once on the playing segment; the drawn
+        // segment waits until the slot wraps. invLength follows the playing
+        // segment until then.
+        speedOffset[i] = layout.speedOffset[i];
+        amplitude[i] = layout.amplitude[i];
+        nextStart[i] = layout.nextStart[i];
+        nextLength[i] = layout.nextLength[i];
+        invLength[i] = 1.0f / (float) juce::jmax (length[i], 1);
+        pending[i] = true;
+    }
+}
+
+//==============================================================================
+juce::ValueTree Granulizer::getState (const juce::String& type) const
+{
+    return settingsToTree (settings, sampleRate, type);
+}
+
+void Granulizer::setState (const juce::ValueTree& tree)
+{
+    if (tree.isValid())
+        setParameters (settingsFromTree (tree, sampleRate));
+}
+
+juce::ValueTree Granulizer::settingsToTree (const GrainSettings& s, double rate, const juce::String& type)
+{
+    juce::ValueTree tree (type);
+    tree.setProperty (densityProperty, s.density, nullptr);
+    tree.setProperty (envelopeProperty, s.envelope, nullptr);
+    tree.setProperty (sizeProperty, (double) samplesToMilliseconds (s.size, rate), nullptr);
+    tree.setProperty (speedProperty, (double) s.speed, nullptr);
+    tree.setProperty (sizeRndProperty, (double) s.size_rnd, nullptr);
+    tree.setProperty (speedRndProperty, (double) s.speed_rnd, nullptr);
+    tree.setProperty (ampRndProperty, (double) s.amp_rnd, nullptr);
+    tree.setProperty (outGainProperty, (double) s.out_gain, nullptr);
+    return tree;
+}
+
+GrainSettings Granulizer::settingsFromTree (const juce::ValueTree& tree, double rate)
+{
+    const GrainSettings defaults;
+    GrainSettings s;
+
+    s.density   = TreeValue::toInt (tree, densityProperty, defaults.density, 0, maxDensity);
+    s.envelope  = TreeValue::toInt (tree, envelopeProperty, defaults.envelope,
+                                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+
+    const auto milliseconds = TreeValue::toFloat (tree, sizeProperty, 100.0f, 0.0f, (float) maxSizeMilliseconds);
+    const auto samples = millisecondsToSamples (milliseconds, rate);
+    s.size = samples >= 1.0f ? juce::jmin (samples, maxSizeFromTree (rate)) : 1.0f;
+
+    s.speed     = TreeValue::toFloat (tree, speedProperty, defaults.speed, -maxSpeed, maxSpeed);
+    s.size_rnd  = TreeValue::toFloat (tree, sizeRndProperty, defaults.size_rnd, 0.0f, 1.0f);
+    s.speed_rnd = TreeValue::toFloat (tree, speedRndProperty, defaults.speed_rnd, -maxSpeed, maxSpeed);
+    s.amp_rnd   = TreeValue::toFloat (tree, ampRndProperty, defaults.amp_rnd, -maxGain, maxGain);
+    s.out_gain  = TreeValue::toFloat (tree, outGainProperty, defaults.out_gain, -maxGain, maxGain);
+    s.freeze = false;
+    return s;
+}
+
+float Granulizer::maxSizeFromTree (double rate) noexcept
+{
+    const double fourSeconds = juce::jlimit (0.0, 1.0e9, 4.0 * rate);
+    return juce::jmax (1.0f, (float) ((int) fourSeconds - 2));
+}
+
+//==============================================================================
+float Granulizer::millisecondsToSamples (float milliseconds, double rate) noexcept
+{
+    return (float) ((double) (milliseconds * 0.001f) * rate);
+}
+
+float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
+{
+    const double exactQuotient = (double) (samples * 1000.0f) / rate;
+    const auto quotient = (float) exactQuotient;
+
+    if (! std::isfinite (quotient) || millisecondsToSamples (quotient, rate) == samples)
+        return quotient;
+
+    // The quotient is rounded to float and the way back rounds again, so for
+    // about a third of sizes the stored milliseconds would read back a step
+    // off. A neighbour within two steps usually reads back exactly: take the
+    // one nearest the exact quotient, and the quotient itself when none does.
+    const float candidates[] = { std::nextafter (quotient, -std::numeric_limits<float>::infinity()),
+                                 std::nextafter (quotient, std::numeric_limits<float>::infinity()) };
+    float best = quotient;
+    double bestDistance = std::numeric_limits<double>::infinity();
+
+    for (auto candidate : candidates)
+    {
+        for (int step = 1; step <= 2; ++step)
+        {
+            const double distance = std::abs ((double) candidate - exactQuotient);
+
+            if (distance < bestDistance && millisecondsToSamples (candidate, rate) == samples)
+            {
+                best = candidate;
+                bestDistance = distance;
+            }
+
+            candidate = std::nextafter (candidate, candidate < quotient ? -std::numeric_limits<float>::infinity()
+                                                                       : std::numeric_limits<float>::infinity());
+        }
+    }
+
+    return best;
+}
+
+//==============================================================================
+Granulizer::Slot Granulizer::getSlot (int index) const noexcept
+{
+    const auto i = (size_t) juce::jlimit (0, numSlots - 1, index);
+    return { position[i], start[i], length[i], speedOffset[i], amplitude[i],
+             pending[i], nextStart[i], nextLength[i], invLength[i] };
+}

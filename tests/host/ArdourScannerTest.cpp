@@ -1,0 +1,117 @@
+// A real host's view: Ardour's VST 2.4 scanner loads the built library in its
+// own process and writes what it found into a cache file, which is read here.
+
+#include "tests/host/PluginUnderTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+    const char* const scannerPath = "/usr/lib/ardour7/ardour-vst-scanner";
+
+    // A scratch folder used as the scanner's home and cache, removed afterwards.
+    struct ScratchFolder
+    {
+        ScratchFolder()
+        {
+            char pattern[] = "/tmp/vesmar-scan-XXXXXX";
+            path = mkdtemp (pattern);
+        }
+
+        ~ScratchFolder()
+        {
+            std::error_code ignored;
+            fs::remove_all (path, ignored);
+        }
+
+        fs::path path;
+    };
+
+    std::string shellQuoted (const std::string& text)
+    {
+        std::string quoted = "'";
+
+        for (auto c : text)
+            quoted += (c == '\'') ? std::string ("'\\''") : std::string (1, c);
+
+        return quoted + "'";
+    }
+
+    // The attributes of the cache file's VST2Info element.
+    std::map<std::string, std::string> readPluginInfo (const fs::path& cacheFile)
+    {
+        std::ifstream stream (cacheFile);
+        std::stringstream text;
+        text << stream.rdbuf();
+
+        std::map<std::string, std::string> attributes;
+        std::smatch element;
+        const auto content = text.str();
+
+        if (std::regex_search (content, element, std::regex ("<VST2Info([^>]*)>")))
+        {
+            const std::string list = element[1];
+            const std::regex attribute ("([A-Za-z_]+)=\"([^\"]*)\"");
+
+            for (std::sregex_iterator it (list.begin(), list.end(), attribute), end; it != end; ++it)
+                attributes[(*it)[1]] = (*it)[2];
+        }
+
+        return attributes;
+    }
+}
+
+TEST (ArdourScanner, ReportsTheProductsIdentity)
+{
+    ASSERT_TRUE (fs::exists (scannerPath)) << "Ardour's scanner is missing; install the ardour package";
+
+    ScratchFolder scratch;
+    ASSERT_FALSE (scratch.path.empty());
+
+    // The scanner names its cache after the library's path; a copy in the
+    // scratch folder keeps everything it writes in there.
+    const auto library = scratch.path / "libVesmar.so";
+    fs::copy_file (getPluginLibraryPath(), library);
+
+    const auto log = scratch.path / "scan.log";
+    const auto command = "env HOME=" + shellQuoted (scratch.path.string())
+                       + " XDG_CACHE_HOME=" + shellQuoted ((scratch.path / "cache").string())
+                       + " LD_LIBRARY_PATH=/usr/lib/ardour7 " + scannerPath
+                       + " -f " + shellQuoted (library.string())
+                       + " > " + shellQuoted (log.string()) + " 2>&1";
+
+    const auto status = std::system (command.c_str());
+    std::ifstream logStream (log);
+    std::stringstream logText;
+    logText << logStream.rdbuf();
+    ASSERT_EQ (status, 0) << logText.str();
+
+    std::vector<fs::path> cacheFiles;
+
+    for (const auto& entry : fs::recursive_directory_iterator (scratch.path / "cache"))
+        if (entry.path().extension() == ".v2i")
+            cacheFiles.push_back (entry.path());
+
+    ASSERT_EQ (cacheFiles.size(), 1u) << logText.str();
+
+    auto info = readPluginInfo (cacheFiles.front());
+
+    EXPECT_EQ (info["id"], "1752585843");
+    EXPECT_EQ (info["name"], "Vesmar");
+    EXPECT_EQ (info["creator"], "Halvane_Vorlen");
+    EXPECT_EQ (info["category"], "Effect");
+    EXPECT_EQ (info["n_inputs"], "2");
+    EXPECT_EQ (info["n_outputs"], "2");
+    EXPECT_EQ (info["n_midi_inputs"], "1");
+    EXPECT_EQ (info["n_midi_outputs"], "0");
+    EXPECT_EQ (info["is_instrument"], "0");
+    EXPECT_EQ (info["can_process_replace"], "1");
+    EXPECT_EQ (info["has_editor"], pluginHasEditor ? "1" : "0");
+}

@@ -1,0 +1,207 @@
+#include "processor/ParameterSet.h"
+#include "processor/VesmarParameter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct GainText
+    {
+        float decibels;
+        const char* text;
+    };
+
+    void PrintTo (const GainText& row, std::ostream* out)
+    {
+        *out << row.decibels << " dB";
+    }
+}
+
+class GainToTextTest : public ::testing::TestWithParam<GainText>
+{
+};
+
+TEST_P (GainToTextTest, WritesDecibelsWithTwoDecimals)
+{
+    EXPECT_EQ (ParameterSet::gainToText (GetParam().decibels), juce::String (GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, GainToTextTest, ::testing::Values (
+    GainText { -70.0f, "-INF dB" },
+    GainText { -75.0f, "-INF dB" },
+    GainText { -69.999f, "-70.00 dB" },
+    GainText { 0.0f, "+0.00 dB" },
+    GainText { 6.0f, "+6.00 dB" },
+    GainText { 12.0f, "+12.00 dB" },
+    GainText { -3.456f, "-3.46 dB" },
+    GainText { -0.001f, "-0.00 dB" },
+    GainText { 0.004f, "+0.00 dB" },
+    GainText { 0.005f, "+0.00 dB" },       // 0.005f lies just below the half
+    GainText { 0.006f, "+0.01 dB" },
+    GainText { -22.125f, "-22.13 dB" },     // an exact half rounds away from zero
+    GainText { 1.125f, "+1.13 dB" },
+    GainText { -0.5f, "-0.50 dB" }));
+
+//==============================================================================
+struct DecimalText
+{
+    float value;
+    const char* text;
+};
+
+void PrintTo (const DecimalText& row, std::ostream* out)
+{
+    *out << row.value;
+}
+
+class TwoDecimalsTest : public ::testing::TestWithParam<DecimalText>
+{
+};
+
+TEST_P (TwoDecimalsTest, RoundsHalvesAwayFromZero)
+{
+    EXPECT_EQ (VesmarParameter::withTwoDecimals (GetParam().value), juce::String (GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, TwoDecimalsTest, ::testing::Values (
+    DecimalText { 0.0f, "0.00" },
+    DecimalText { 0.5f, "0.50" },
+    DecimalText { 1.0f, "1.00" },
+    DecimalText { 0.3148f, "0.31" },
+    DecimalText { 0.125f, "0.13" },
+    DecimalText { -0.125f, "-0.13" },
+    DecimalText { 0.375f, "0.38" },
+    DecimalText { 0.994f, "0.99" },
+    DecimalText { 0.995f, "1.00" },    // 0.995f is a little above 0.995
+    DecimalText { 123.456f, "123.46" },
+    DecimalText { -0.001f, "-0.00" }));
+
+TEST (VesmarParameter, CutsTextAtWholeUtf8Characters)
+{
+    EXPECT_EQ (VesmarParameter::cutToUtf8Bytes ("X Trajectory Rate", 16), "X Trajectory Rat");
+    EXPECT_EQ (VesmarParameter::cutToUtf8Bytes ("Dry/Wet", 16), "Dry/Wet");
+    EXPECT_EQ (VesmarParameter::cutToUtf8Bytes ("", 16), "");
+
+    // "Größe": G and r one byte each, ö and ß two each, then e: 7 bytes.
+    const auto text = juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f" "e"));
+    EXPECT_EQ (VesmarParameter::cutToUtf8Bytes (text, 5), juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6")));
+    EXPECT_EQ (VesmarParameter::cutToUtf8Bytes (text, 6), juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xb6\xc3\x9f")));
+    EXPECT_EQ (VesmarParameter::cutToUtf8Bytes (text, 3), "Gr");
+}
+
+TEST (VesmarParameter, TextWithoutFunctionIsTheNormalisedValue)
+{
+    VesmarParameter rate ("rate", "Rate", "", { 0.001f, 1.0f, 0.001f, 0.5f }, 0.1f, nullptr);
+
+    EXPECT_EQ (rate.getCurrentValueAsText(), "0.31");
+    EXPECT_EQ (rate.getText (0.5f, 1024), "0.50");
+    EXPECT_EQ (rate.getText (0.5f, 2), "0.");
+}
+
+TEST (VesmarParameter, TextWithFunctionIsInTheParametersUnits)
+{
+    VesmarParameter gain ("gain", "Gain", "dB", { -70.0f, 6.0f, 0.001f, 1.5f }, 0.0f, ParameterSet::gainToText);
+
+    EXPECT_EQ (gain.getCurrentValueAsText(), "+0.00 dB");
+    EXPECT_EQ (gain.getText (0.0f, 1024), "-INF dB");
+    EXPECT_EQ (gain.getText (1.0f, 1024), "+6.00 dB");
+    EXPECT_EQ (gain.getLabel(), "dB");
+}
+
+TEST (VesmarParameter, ReadsHostTextAsPlainNumber)
+{
+    VesmarParameter gain ("gain", "Gain", "dB", { -70.0f, 6.0f, 0.001f, 1.5f }, 0.0f, ParameterSet::gainToText);
+
+    const juce::AudioProcessorParameter& asHostSeesIt = gain;
+    EXPECT_FLOAT_EQ (asHostSeesIt.getValueForText ("-3 dB"), gain.convertTo0to1 (-3.0f));
+    EXPECT_FLOAT_EQ (asHostSeesIt.getValueForText ("6"), 1.0f);
+}
+
+TEST (VesmarParameter, KeepsItsWholeNameForTheProduct)
+{
+    VesmarParameter rate ("x_traj_amount", "X Trajectory Rate", "", { 0.001f, 1.0f, 0.001f, 0.5f }, 0.1f, nullptr);
+
+    EXPECT_EQ (rate.name, "X Trajectory Rate");
+    EXPECT_EQ (rate.getName (100), "X Trajectory Rat");
+    EXPECT_EQ (rate.getName (4), "X Tr");
+}
+
+//==============================================================================
+class ParameterSetTest : public ::testing::Test
+{
+protected:
+    struct Owner : juce::AudioProcessor
+    {
+        const juce::String getName() const override                        { return {}; }
+        void prepareToPlay (double, int) override                         {}
+        void releaseResources() override                                   {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        double getTailLengthSeconds() const override                       { return 0.0; }
+        bool acceptsMidi() const override                                  { return false; }
+        bool producesMidi() const override                                 { return false; }
+        juce::AudioProcessorEditor* createEditor() override                { return nullptr; }
+        bool hasEditor() const override                                    { return false; }
+        int getNumPrograms() override                                      { return 1; }
+        int getCurrentProgram() override                                   { return 0; }
+        void setCurrentProgram (int) override                              {}
+        const juce::String getProgramName (int) override                   { return {}; }
+        void changeProgramName (int, const juce::String&) override        {}
+        void getStateInformation (juce::MemoryBlock&) override             {}
+        void setStateInformation (const void*, int) override               {}
+    };
+
+    Owner owner;
+    juce::AudioProcessorValueTreeState state { owner, nullptr };
+    ParameterSet set { state };
+};
+
+TEST_F (ParameterSetTest, IdentifiesParametersInHostOrder)
+{
+    const juce::StringArray expected { "in_gain", "x_pos", "y_pos", "trajectory", "x_traj_amount",
+                                       "x_traj_range", "y_traj_amount", "y_traj_range", "out_gain", "dry_wet" };
+
+    EXPECT_EQ (set.parameterIDs, expected);
+
+    for (int index = 0; index < expected.size(); ++index)
+    {
+        EXPECT_EQ (set.getParameterID (index), expected[index]);
+        EXPECT_EQ (owner.getParameters()[index]->getParameterIndex(), index);
+        EXPECT_EQ (dynamic_cast<juce::AudioProcessorParameterWithID*> (owner.getParameters()[index])->paramID,
+                   expected[index]);
+    }
+}
+
+TEST_F (ParameterSetTest, GivesEmptyIdentifierOutsideTheRange)
+{
+    EXPECT_EQ (set.getParameterID (0), "in_gain");
+    EXPECT_EQ (set.getParameterID (9), "dry_wet");
+    EXPECT_EQ (set.getParameterID (-1), "");
+    EXPECT_EQ (set.getParameterID (10), "");
+}
+
+TEST_F (ParameterSetTest, RawValuesStartAtTheDefaults)
+{
+    const float defaults[] = { 0.0f, 0.5f, 0.5f, 0.0f, 0.1f, 1.0f, 0.1f, 1.0f, 0.0f, 0.5f };
+
+    ASSERT_EQ (set.rawValues.size(), 10);
+
+    for (int index = 0; index < 10; ++index)
+        EXPECT_FLOAT_EQ (set.rawValues[index]->load(), defaults[index]) << set.getParameterID (index);
+}
+
+TEST_F (ParameterSetTest, RawValuesFollowTheParameters)
+{
+    owner.getParameters()[ParameterSet::inGain]->setValueNotifyingHost (0.0f);
+    owner.getParameters()[ParameterSet::outGain]->setValueNotifyingHost (1.0f);
+    owner.getParameters()[ParameterSet::trajectory]->setValueNotifyingHost (0.49f);
+
+    EXPECT_EQ (set.rawValues[ParameterSet::inGain]->load(), -70.0f);
+    EXPECT_EQ (set.rawValues[ParameterSet::outGain]->load(), 12.0f);
+    EXPECT_EQ (set.rawValues[ParameterSet::trajectory]->load(), 0.0f);
+
+    owner.getParameters()[ParameterSet::trajectory]->setValueNotifyingHost (0.5f);
+    EXPECT_EQ (set.rawValues[ParameterSet::trajectory]->load(), 1.0f);
+
+    owner.getParameters()[ParameterSet::inGain]->setValueNotifyingHost (1.0f);
+    EXPECT_EQ (set.rawValues[ParameterSet::inGain]->load(), 6.0f);
+}

@@ -1,0 +1,60 @@
+#include "tools/host/HostCommandLine.h"
+
+#include "tools/host/InfoCommand.h"
+
+#include <stdexcept>
+
+namespace vesmarhost
+{
+
+HostCommandLine::HostCommandLine()
+{
+    addCommand (std::make_unique<InfoCommand>());
+}
+
+void HostCommandLine::addCommand (std::unique_ptr<HostCommand> command)
+{
+    commands.push_back (std::move (command));
+}
+
+std::string HostCommandLine::getUsage() const
+{
+    std::string usage = "usage: vesmar-host COMMAND ...\n";
+
+    for (const auto& command : commands)
+        usage += "  vesmar-host " + command->getUsage() + "\n";
+
+    return usage;
+}
+
+int HostCommandLine::run (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors)
+{
+    if (arguments.empty() || arguments.front() == "--help" || arguments.front() == "help")
+    {
+        (arguments.empty() ? errors : out) << getUsage();
+        return arguments.empty() ? 2 : 0;
+    }
+
+    for (const auto& command : commands)
+    {
+        if (command->getName() == arguments.front())
+        {
+            ArgumentList rest ({ arguments.begin() + 1, arguments.end() });
+
+            try
+            {
+                return command->run (rest, out, errors);
+            }
+            catch (const std::exception& problem)
+            {
+                errors << "vesmar-host " << command->getName() << ": " << problem.what() << "\n";
+                return 2;
+            }
+        }
+    }
+
+    errors << "unknown command '" << arguments.front() << "'\n" << getUsage();
+    return 2;
+}
+
+} // namespace vesmarhost
