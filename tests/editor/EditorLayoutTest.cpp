@@ -9,7 +9,7 @@ namespace
     struct NamedRect
     {
         const char* name;
-        Rect EditorLayout::* field;
+        const Rect EditorLayout::* field;
         Rect expected;
     };
 

@@ -202,6 +202,8 @@ TEST_F (EditorTest, AClickOnThePresetNameReachesTheBoxBeneath)
 
     EXPECT_FALSE (clicksSelf);
     EXPECT_FALSE (clicksChildren);
+
+    editor->setVisible (true);
     EXPECT_EQ (editor->getComponentAt (240, 32), &child (presetBoxButtonIndex));
 }
 
