@@ -1,5 +1,6 @@
 #include "tools/host/HostCommandLine.h"
 
+#include "tools/host/EditorCommand.h"
 #include "tools/host/InfoCommand.h"
 
 #include <stdexcept>
@@ -10,6 +11,7 @@ namespace vesmarhost
 HostCommandLine::HostCommandLine()
 {
     addCommand (std::make_unique<InfoCommand>());
+    addCommand (std::make_unique<EditorCommand>());
 }
 
 void HostCommandLine::addCommand (std::unique_ptr<HostCommand> command)

@@ -1,4 +1,4 @@
-#include "PngWriter.h"
+#include "tools/host/PngWriter.h"
 
 #include <cstdio>
 #include <memory>
@@ -6,6 +6,7 @@
 
 namespace vesmarhost
 {
+
 namespace
 {
     void appendBigEndian32 (std::vector<std::uint8_t>& out, std::uint32_t value)
@@ -99,4 +100,5 @@ bool writePng (const std::string& path, const RgbImage& image, std::string& erro
 
     return true;
 }
-}
+
+} // namespace vesmarhost

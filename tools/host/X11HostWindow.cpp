@@ -1,12 +1,28 @@
-#include "X11HostWindow.h"
+#include "tools/host/X11HostWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
+
 namespace vesmarhost
 {
+
 namespace
 {
+    // Xlib's own handler ends the process on any protocol error. Hosts put a
+    // forgiving one in its place for the whole process, so that a request a
+    // plug-in makes on its own connection (setting a property that only a
+    // window manager defines, say) is reported and the session goes on.
+    int reportXError (Display* display, XErrorEvent* event)
+    {
+        char text[256] = {};
+        XGetErrorText (display, event->error_code, text, (int) sizeof (text) - 1);
+        std::fprintf (stderr, "X error (ignored): %s, request %d.%d\n",
+                      text, (int) event->request_code, (int) event->minor_code);
+        return 0;
+    }
+
     int shiftOf (unsigned long mask)
     {
         int shift = 0;
@@ -41,7 +57,7 @@ struct X11HostWindow::Native
 
 X11HostWindow::X11HostWindow (std::unique_ptr<Native> n) : native (std::move (n)) {}
 
-std::unique_ptr<X11HostWindow> X11HostWindow::create (int width, int height,
+std::unique_ptr<X11HostWindow> X11HostWindow::create (int x, int y, int width, int height,
                                                       const std::string& title,
                                                       std::string& error)
 {
@@ -50,6 +66,8 @@ std::unique_ptr<X11HostWindow> X11HostWindow::create (int width, int height,
         error = "the editor asked for an empty window";
         return {};
     }
+
+    XSetErrorHandler (reportXError);
 
     auto native = std::make_unique<Native>();
     native->display = XOpenDisplay (nullptr);
@@ -65,7 +83,7 @@ std::unique_ptr<X11HostWindow> X11HostWindow::create (int width, int height,
 
     const auto screen = DefaultScreen (native->display);
     native->window = XCreateSimpleWindow (native->display, RootWindow (native->display, screen),
-                                          0, 0, (unsigned int) width, (unsigned int) height, 0,
+                                          x, y, (unsigned int) width, (unsigned int) height, 0,
                                           BlackPixel (native->display, screen),
                                           BlackPixel (native->display, screen));
 
@@ -152,4 +170,5 @@ bool X11HostWindow::capture (RgbImage& image, std::string& error)
     XDestroyImage (xImage);
     return true;
 }
-}
+
+} // namespace vesmarhost
