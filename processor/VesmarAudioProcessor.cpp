@@ -5,29 +5,81 @@
 #include "processor/PresetsLocation.h"
 #include "processor/ProductConstants.h"
 
+#include <cmath>
+
+namespace
+{
+    constexpr int numChains = EngineSettings::numChains;
+    constexpr int numEngineChannels = EngineSettings::numChannels;
+
+    // The smoothers' ramp time, the float constant 0.06 widened to double.
+    constexpr double rampSeconds = (double) 0.06f;
+
+    // Equal-power crossfade gain: a polynomial for cos t on [0, pi/2].
+    inline float crossfadeGain (float t) noexcept
+    {
+        const float t2 = t * t;
+        return ((t2 * 0.03705f) - 0.4967f) * t2 + 1.0f;
+    }
+
+    inline float clampToUnit (float value) noexcept
+    {
+        return juce::jlimit (0.0f, 1.0f, value);
+    }
+}
+
+//==============================================================================
 VesmarAudioProcessor::VesmarAudioProcessor()
     : parameters (*this, nullptr)
 {
     installCrashHandler();
 
-    for (int channel = 0; channel < 2; ++channel)
+    for (int channel = 0; channel < numEngineChannels; ++channel)
+    {
+        diffusers.add (new Diffuser (channel == 0 ? 26.0f : 26.1f));
         dcBlockers.add (new DcBlocker());
+    }
+
+    for (int chain = 0; chain < numChains; ++chain)
+    {
+        auto* chainResonators = resonators.add (new juce::OwnedArray<Resonator>());
+
+        for (int channel = 0; channel < numEngineChannels; ++channel)
+            chainResonators->add (new Resonator());
+    }
+
+    for (int chain = 0; chain < numChains; ++chain)
+    {
+        auto* chainGranulizers = granulizers.add (new juce::OwnedArray<Granulizer>());
+
+        for (int channel = 0; channel < numEngineChannels; ++channel)
+            chainGranulizers->add (new Granulizer());
+    }
+
+    engineSettings = std::make_unique<EngineSettingsStore> (getBuiltEngineSettings(), sampleRate,
+                                                            granulizers[0]->getUnchecked (0)->getBufferLength());
 
     dryBuffer.setSize (2, 512);
+    chainBuffer.setSize (numChains, 512);
 
     parameterSet = std::make_unique<ParameterSet> (parameters);
     parameters.state = juce::ValueTree (juce::Identifier (pluginProductName));
 
-    const auto& raw = parameterSet->rawValues;
-    inGainSmoother  = std::make_unique<SmoothedParameter> (raw[ParameterSet::inGain]->load());
-    outGainSmoother = std::make_unique<SmoothedParameter> (raw[ParameterSet::outGain]->load());
-    dryWetSmoother  = std::make_unique<SmoothedParameter> (raw[ParameterSet::dryWet]->load());
-    xPosSmoother    = std::make_unique<SmoothedParameter> (raw[ParameterSet::xPos]->load());
-    yPosSmoother    = std::make_unique<SmoothedParameter> (raw[ParameterSet::yPos]->load());
+    inGainSmoother  = std::make_unique<SmoothedParameter> (getRawValue (ParameterSet::inGain));
+    outGainSmoother = std::make_unique<SmoothedParameter> (getRawValue (ParameterSet::outGain));
+    dryWetSmoother  = std::make_unique<SmoothedParameter> (getRawValue (ParameterSet::dryWet));
+    xPosSmoother    = std::make_unique<SmoothedParameter> (getRawValue (ParameterSet::xPos));
+    yPosSmoother    = std::make_unique<SmoothedParameter> (getRawValue (ParameterSet::yPos));
 
     addTrajectoryParametersToRandomizer();
 
     getPresetsDirectory().createDirectory();
+
+    drawInitialEngineSettings();
+
+    // Nothing else can reach the engine yet: it takes its first settings now,
+    // as if they had been written straight into it.
+    applyPendingEngineSettings();
 }
 
 VesmarAudioProcessor::~VesmarAudioProcessor() = default;
@@ -37,6 +89,10 @@ void VesmarAudioProcessor::installCrashHandler()
 }
 
 void VesmarAudioProcessor::addTrajectoryParametersToRandomizer()
+{
+}
+
+void VesmarAudioProcessor::drawInitialEngineSettings()
 {
 }
 
@@ -69,10 +125,323 @@ bool VesmarAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return true;
 }
 
+float VesmarAudioProcessor::getRawValue (ParameterSet::Index index) const noexcept
+{
+    return parameterSet->rawValues.getUnchecked (index)->load (std::memory_order_relaxed);
+}
+
 //==============================================================================
-void VesmarAudioProcessor::prepareToPlay (double, int) {}
-void VesmarAudioProcessor::releaseResources() {}
-void VesmarAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+EngineSettings VesmarAudioProcessor::getBuiltEngineSettings() const
+{
+    EngineSettings settings;
+
+    for (int chain = 0; chain < numChains; ++chain)
+    {
+        for (int channel = 0; channel < numEngineChannels; ++channel)
+        {
+            settings.granulizers[(size_t) chain][(size_t) channel].settings = granulizers[chain]->getUnchecked (channel)->getSettings();
+            settings.resonators[(size_t) chain][(size_t) channel] = resonators[chain]->getUnchecked (channel)->getSettings();
+        }
+    }
+
+    for (int channel = 0; channel < numEngineChannels; ++channel)
+        settings.diffusers[(size_t) channel] = diffusers[channel]->getSettings();
+
+    return settings;
+}
+
+void VesmarAudioProcessor::applyPendingEngineSettings() noexcept
+{
+    if (const auto* latest = engineSettings->takeLatest())
+        applyEngineSettings (*latest);
+}
+
+void VesmarAudioProcessor::applyEngineSettings (const EngineSettings& settings) noexcept
+{
+    for (int chain = 0; chain < numChains; ++chain)
+    {
+        for (int channel = 0; channel < numEngineChannels; ++channel)
+        {
+            const auto& entry = settings.granulizers[(size_t) chain][(size_t) channel];
+            auto& appliedGeneration = appliedLayoutGenerations[(size_t) chain][(size_t) channel];
+            const bool newLayout = entry.layoutGeneration != appliedGeneration;
+
+            granulizers[chain]->getUnchecked (channel)->adopt (entry.settings, newLayout ? &entry.layout : nullptr);
+            appliedGeneration = entry.layoutGeneration;
+
+            resonators[chain]->getUnchecked (channel)->applySettings (settings.resonators[(size_t) chain][(size_t) channel]);
+        }
+    }
+
+    for (int channel = 0; channel < numEngineChannels; ++channel)
+        diffusers[channel]->applySettings (settings.diffusers[(size_t) channel]);
+
+    appliedRevision = settings.revision;
+}
+
+//==============================================================================
+void VesmarAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
+{
+    // Settings written before this preparation reach the engine before it is
+    // prepared, as they would have had they been written into it directly.
+    applyPendingEngineSettings();
+
+    for (auto* chainResonators : resonators)
+        for (auto* resonator : *chainResonators)
+            resonator->reset();
+
+    for (auto* chainGranulizers : granulizers)
+    {
+        for (auto* granulizer : *chainGranulizers)
+        {
+            granulizer->setSampleRate (newSampleRate);
+            granulizer->reset();
+        }
+    }
+
+    for (auto* diffuser : diffusers)
+        diffuser->prepare (newSampleRate);
+
+    for (auto* dcBlocker : dcBlockers)
+    {
+        dcBlocker->coefficient = (float) (1.0 - 126.0 / (double) (float) newSampleRate);
+        dcBlocker->previousInput = 0.0f;
+        dcBlocker->previousOutput = 0.0f;
+    }
+
+    dryBuffer.setSize (2, samplesPerBlock + 32);
+    chainBuffer.setSize (numChains, samplesPerBlock + 32);
+
+    sampleRate = newSampleRate;
+    inverseSampleRate = 1.0 / sampleRate;
+
+    updateInterval = (int) (sampleRate * 256.0 / 44100.0);
+    updateCounter = 0;
+
+    for (auto* smoother : { inGainSmoother.get(), outGainSmoother.get(), dryWetSmoother.get(),
+                            xPosSmoother.get(), yPosSmoother.get() })
+        smoother->reset (sampleRate, rampSeconds, samplesPerBlock);
+
+    resetTrajectory();
+
+    preparedBlockSize = samplesPerBlock;
+    engineSettings->setSampleRate (sampleRate, granulizers[0]->getUnchecked (0)->getBufferLength());
+}
+
+void VesmarAudioProcessor::releaseResources()
+{
+}
+
+int VesmarAudioProcessor::getMaximumPieceLength() const noexcept
+{
+    return juce::jmin (dryBuffer.getNumSamples(), chainBuffer.getNumSamples(), inGainSmoother->getCapacity());
+}
+
+void VesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto numIn = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
+    const auto numOut = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (int channel = numIn; channel < numOut; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    applyPendingEngineSettings();
+
+    for (auto* diffuser : diffusers)
+        diffuser->setDamp (EngineSettingsStore::blockDamping);
+
+    // The engine holds two channels; any further input channel passes through.
+    const auto numProcessed = juce::jmin (numIn, numEngineChannels);
+    double wetSumsOfSquares[numEngineChannels] = {};
+
+    // A block longer than the buffers were prepared for is processed in
+    // pieces of the prepared size, one after the other.
+    const auto maximumPiece = getMaximumPieceLength();
+    const auto pieceLength = numSamples <= maximumPiece ? numSamples : juce::jmax (1, juce::jmin (preparedBlockSize, maximumPiece));
+    int start = 0;
+
+    do
+    {
+        const auto length = juce::jmin (pieceLength, numSamples - start);
+        processPiece (buffer, start, length, numProcessed, wetSumsOfSquares);
+        start += length;
+    }
+    while (start < numSamples);
+
+    float levelSum = 0.0f;
+
+    for (int channel = 0; channel < numProcessed; ++channel)
+        if (numSamples > 0)
+            levelSum += (float) std::sqrt (wetSumsOfSquares[channel] / numSamples);
+
+    outputLevel.exchange (numProcessed > 0 ? levelSum / (float) numProcessed : 0.0f);
+
+    engineSettings->markProcessed (appliedRevision);
+}
+
+void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                                         int numChannelsToProcess, double* wetSumsOfSquares) noexcept
+{
+    inGainSmoother->fill (juce::Decibels::decibelsToGain (getRawValue (ParameterSet::inGain)), numSamples);
+    outGainSmoother->fill (juce::Decibels::decibelsToGain (getRawValue (ParameterSet::outGain)), numSamples);
+    dryWetSmoother->fill (getRawValue (ParameterSet::dryWet), numSamples);
+    xPosSmoother->fill (getRawValue (ParameterSet::xPos), numSamples);
+    yPosSmoother->fill (getRawValue (ParameterSet::yPos), numSamples);
+
+    const bool trajectoryOn = getRawValue (ParameterSet::trajectory) > 0.5f;
+
+    const auto* xRamp = xPosSmoother->getValues();
+    const auto* yRamp = yPosSmoother->getValues();
+    const auto* dryWetRamp = dryWetSmoother->getValues();
+    const auto inverseRate = (float) inverseSampleRate;
+
+    for (int channel = 0; channel < numChannelsToProcess; ++channel)
+    {
+        for (auto* chainResonators : resonators)
+            chainResonators->getUnchecked (channel)->updateCoefficient (inverseRate);
+
+        if (numSamples > 0)
+            dryBuffer.copyFrom (channel, 0, buffer, channel, startSample, numSamples);
+
+        auto* wet = buffer.getWritePointer (channel, startSample);
+        const auto* dry = dryBuffer.getReadPointer (channel);
+
+        juce::FloatVectorOperations::multiply (wet, inGainSmoother->getValues(), numSamples);
+
+        // A sample that is not finite (a faulty source upstream) enters the
+        // engine as silence, so it cannot poison the grain buffers and the
+        // feedback loops.
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (wet[i]))
+                wet[i] = 0.0f;
+
+        // Each chain's objects see the samples one by one in order, so running
+        // one object over the whole piece before the next gives the same
+        // results as running all of them sample by sample, only faster.
+        float* chainOutputs[numChains];
+
+        for (int chain = 0; chain < numChains; ++chain)
+        {
+            chainOutputs[chain] = chainBuffer.getWritePointer (chain);
+            auto& granulizer = *granulizers.getUnchecked (chain)->getUnchecked (channel);
+
+            for (int i = 0; i < numSamples; ++i)
+                chainOutputs[chain][i] = granulizer.processSample (wet[i]);
+        }
+
+        // The four resonators in one loop: their feedback loops are
+        // independent, so the processor can work on them side by side.
+        Resonator* chainResonators[numChains];
+
+        for (int chain = 0; chain < numChains; ++chain)
+            chainResonators[chain] = resonators.getUnchecked (chain)->getUnchecked (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int chain = 0; chain < numChains; ++chain)
+                chainOutputs[chain][i] = std::sin (chainResonators[chain]->processSample (0.9f * std::sin (chainOutputs[chain][i])));
+
+        auto& diffuser = *diffusers.getUnchecked (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (channel == 0)
+                advanceTrajectory (trajectoryOn);
+
+            const auto X = trajectoryOn ? trajectoryX : clampToUnit (xRamp[i]);
+            const auto Y = trajectoryOn ? trajectoryY : clampToUnit (yRamp[i]);
+
+            // The corners: chain 0 at (0, 0), 1 at (1, 0), 2 at (0, 1), 3 at (1, 1),
+            // summed in the order chain 1, 0, 2, 3.
+            const auto blend = ((X * (1.0f - Y)) * chainOutputs[1][i] + ((1.0f - X) * (1.0f - Y)) * chainOutputs[0][i])
+                             + ((1.0f - X) * Y) * chainOutputs[2][i]
+                             + (X * Y) * chainOutputs[3][i];
+
+            wet[i] = 0.5f * diffuser.processSample (blend) + 0.5f * blend;
+        }
+
+        juce::FloatVectorOperations::multiply (wet, outGainSmoother->getValues(), numSamples);
+        dcBlockers.getUnchecked (channel)->process (wet, wet, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto sample = wet[i];
+            wetSumsOfSquares[channel] += sample * sample;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto w = clampToUnit (dryWetRamp[i]);
+            const auto a = (float) ((double) w * juce::MathConstants<double>::halfPi);
+            const auto b = (float) ((1.0 - (double) w) * juce::MathConstants<double>::halfPi);
+            wet[i] = crossfadeGain (a) * dry[i] + crossfadeGain (b) * wet[i];
+        }
+    }
+}
+
+//==============================================================================
+void VesmarAudioProcessor::advanceTrajectory (bool trajectoryOn) noexcept
+{
+    if (updateCounter == 0)
+    {
+        if (trajectoryOn)
+        {
+            updateTrajectory();
+            trajectoryX = padX.load();
+            trajectoryY = padY.load();
+        }
+        else
+        {
+            resetTrajectory();
+        }
+    }
+
+    if (++updateCounter >= updateInterval)
+        updateCounter = 0;
+}
+
+void VesmarAudioProcessor::updateTrajectory() noexcept
+{
+    const auto dx = getRawValue (ParameterSet::xTrajAmount) * 0.01f;
+    const auto dy = getRawValue (ParameterSet::yTrajAmount) * 0.01f;
+
+    const auto x = padX.load() + (dirX ? dx : -dx);
+    const auto y = padY.load() + (dirY ? dy : -dy);
+
+    const auto xPos = getRawValue (ParameterSet::xPos);
+    const auto yPos = getRawValue (ParameterSet::yPos);
+    const auto xRange = getRawValue (ParameterSet::xTrajRange);
+    const auto yRange = getRawValue (ParameterSet::yTrajRange);
+
+    const auto boxXMin = clampToUnit (xPos - xRange);
+    const auto boxXMax = clampToUnit (xPos + xRange);
+    const auto boxYMin = clampToUnit (yPos - yRange);
+    const auto boxYMax = clampToUnit (yPos + yRange);
+
+    // A point that leaves the box turns round; one exactly on an edge does not.
+    if (x < boxXMin || x > boxXMax)
+        dirX = ! dirX;
+
+    if (y < boxYMin || y > boxYMax)
+        dirY = ! dirY;
+
+    padX.exchange (x < boxXMin ? boxXMin : juce::jmin (boxXMax, x));
+    padY.exchange (y < boxYMin ? boxYMin : juce::jmin (boxYMax, y));
+    xMin.exchange (boxXMin);
+    xMax.exchange (boxXMax);
+    yMin.exchange (boxYMin);
+    yMax.exchange (boxYMax);
+}
+
+void VesmarAudioProcessor::resetTrajectory() noexcept
+{
+    padX.exchange (getRawValue (ParameterSet::xPos));
+    padY.exchange (getRawValue (ParameterSet::yPos));
+    dirX = true;
+    dirY = true;
+}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "engine/Diffuser.h"
+#include "engine/Granulizer.h"
+#include "engine/Resonator.h"
 #include "processor/DcBlocker.h"
+#include "processor/EngineSettingsStore.h"
 #include "processor/ParameterSet.h"
 #include "processor/SmoothedParameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 /** The audio processor that the host talks to through the VST 2.4 wrapper.
@@ -50,6 +56,14 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
+    /** The engine settings as last written, and the one place to change them
+        from any thread but the audio thread (see EngineSettingsStore). */
+    EngineSettingsStore& getEngineSettings() noexcept     { return *engineSettings; }
+
+    /** The longest block processed in one piece; longer ones are cut up. */
+    int getMaximumPieceLength() const noexcept;
+
+    //==============================================================================
     // Members in construction order. The order is part of the design: the
     // parameter state exists before the parameter set that fills it, and the
     // smoothers are built from the parameters' values.
@@ -85,7 +99,16 @@ private:
     int updateCounter = 0;
     float trajectoryX = 0.0f, trajectoryY = 0.0f;
 
-    juce::OwnedArray<DcBlocker> dcBlockers;
+    // The sound engine, used by the audio thread (and the preparation) only.
+    juce::OwnedArray<juce::OwnedArray<Granulizer>> granulizers;   // [chain][channel]
+    juce::OwnedArray<juce::OwnedArray<Resonator>> resonators;     // [chain][channel]
+    juce::OwnedArray<Diffuser> diffusers;                         // [channel]
+    juce::OwnedArray<DcBlocker> dcBlockers;                       // [channel]
+
+    // How engine settings written on other threads reach the engine above.
+    std::unique_ptr<EngineSettingsStore> engineSettings;
+    std::array<std::array<std::uint32_t, EngineSettings::numChannels>, EngineSettings::numChains> appliedLayoutGenerations {};
+    std::uint64_t appliedRevision = 0;
 
 public:
     /** The pad point: the moving point with the trajectory on, the position
@@ -106,6 +129,8 @@ public:
 
 private:
     juce::AudioBuffer<float> dryBuffer;
+    juce::AudioBuffer<float> chainBuffer;   // each chain's output for the current piece
+    int preparedBlockSize = 512;
 
 public:
     /** The interface's scale factor, handed to the look-and-feel by pointer. */
@@ -121,6 +146,14 @@ public:
 
     PresetIdentity currentPreset;
 
+    //==============================================================================
+    /** One step of the moving point: moves it, bounces it inside the box
+        around the position parameters and publishes point and box. */
+    void updateTrajectory() noexcept;
+
+    /** Puts the pad point on the position parameters, both directions forward. */
+    void resetTrajectory() noexcept;
+
 private:
     //==============================================================================
     /** Installs the crash handler for the whole process (every instance again). */
@@ -128,6 +161,27 @@ private:
 
     /** Hands the trajectory parameters to the trajectory randomiser. */
     void addTrajectoryParametersToRandomizer();
+
+    /** Draws the engine settings every instance starts with. */
+    void drawInitialEngineSettings();
+
+    /** The engine objects' settings as they were built. */
+    EngineSettings getBuiltEngineSettings() const;
+
+    /** Gives the engine objects the newest published settings, if any. */
+    void applyPendingEngineSettings() noexcept;
+    void applyEngineSettings (const EngineSettings& settings) noexcept;
+
+    /** Processes numSamples samples of buffer from startSample on, in place;
+        adds each processed channel's sum of squares of the wet signal. */
+    void processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                       int numChannelsToProcess, double* wetSumsOfSquares) noexcept;
+
+    /** Runs before each sample of channel 0: an update instant every
+        updateInterval samples. */
+    void advanceTrajectory (bool trajectoryOn) noexcept;
+
+    float getRawValue (ParameterSet::Index index) const noexcept;
 
     friend struct VesmarAudioProcessorTestPeer;
 

@@ -21,9 +21,16 @@ struct VesmarAudioProcessorTestPeer
     float trajectoryY() const               { return processor.trajectoryY; }
     bool dirX() const                       { return processor.dirX; }
     bool dirY() const                       { return processor.dirY; }
+    void setDirections (bool x, bool y)     { processor.dirX = x; processor.dirY = y; }
     const juce::AudioBuffer<float>& dryBuffer() const  { return processor.dryBuffer; }
     DcBlocker& dcBlocker (int channel)      { return *processor.dcBlockers[channel]; }
     int numDcBlockers() const               { return processor.dcBlockers.size(); }
+    Granulizer& granulizer (int chain, int channel)  { return *processor.granulizers[chain]->getUnchecked (channel); }
+    Resonator& resonator (int chain, int channel)    { return *processor.resonators[chain]->getUnchecked (channel); }
+    Diffuser& diffuser (int channel)                 { return *processor.diffusers[channel]; }
+    int numGranulizerChains() const                  { return processor.granulizers.size(); }
+    int numResonatorChains() const                   { return processor.resonators.size(); }
+    int numDiffusers() const                         { return processor.diffusers.size(); }
 
     VesmarAudioProcessor& processor;
 };

@@ -2,6 +2,7 @@
 
 #include "tools/host/EditorCommand.h"
 #include "tools/host/InfoCommand.h"
+#include "tools/host/RenderCommand.h"
 
 #include <stdexcept>
 
@@ -11,6 +12,7 @@ namespace vesmarhost
 HostCommandLine::HostCommandLine()
 {
     addCommand (std::make_unique<InfoCommand>());
+    addCommand (std::make_unique<RenderCommand>());
     addCommand (std::make_unique<EditorCommand>());
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/Diffuser.h"
+#include "engine/GrainLayout.h"
+#include "engine/GrainSettings.h"
+#include "engine/Resonator.h"
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+
+/** The complete settings of the sound engine's eighteen objects, as one plain
+    record: what writers on other threads hand to the audio thread.
+
+    Every granulizer's entry carries the grain layout drawn for its settings
+    and a generation number that grows with every new layout, so the audio
+    side adopts a layout exactly once however often the record is handed over.
+*/
+struct EngineSettings
+{
+    static constexpr int numChains = 4;
+    static constexpr int numChannels = 2;
+
+    struct GranulizerEntry
+    {
+        GrainSettings settings;
+        GrainLayout layout;
+        std::uint32_t layoutGeneration = 0;
+    };
+
+    /** [chain 0..3][channel 0..1] */
+    std::array<std::array<GranulizerEntry, numChannels>, numChains> granulizers {};
+
+    /** [chain 0..3][channel 0..1] */
+    std::array<std::array<ResonatorSettings, numChannels>, numChains> resonators {};
+
+    /** [channel 0..1] */
+    std::array<DiffuserSettings, numChannels> diffusers {};
+
+    /** Counts the records published: each one has a larger number than the last. */
+    std::uint64_t revision = 0;
+};
+
+static_assert (std::is_trivially_copyable_v<EngineSettings>,
+               "the audio thread copies engine settings without allocating");

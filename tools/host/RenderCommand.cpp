@@ -1,0 +1,129 @@
+#include "tools/host/RenderCommand.h"
+
+#include "tools/host/ParameterAssignments.h"
+#include "tools/host/Renderer.h"
+#include "tools/host/TestSignal.h"
+#include "tools/host/VstPluginInstance.h"
+#include "tools/host/WavFile.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace vesmarhost
+{
+
+std::string RenderCommand::getName() const
+{
+    return "render";
+}
+
+std::string RenderCommand::getUsage() const
+{
+    std::string signals;
+
+    for (const auto& name : TestSignal::getNames())
+        signals += (signals.empty() ? "" : ", ") + name;
+
+    return "render LIBRARY --out FILE [--in FILE | --signal NAME] [--seconds S] [--tail S]\n"
+           "       [--rate HZ] [--block N] [--set INDEX=VALUE]...\n"
+           "    runs a WAVE file, or a generated signal (" + signals + ";\n"
+           "    default notes, 4 seconds), through the plug-in at the file's rate or --rate\n"
+           "    (default 48000) in blocks of --block samples (default 512), with --tail\n"
+           "    seconds of silence after it, and writes a 32-bit float WAVE file";
+}
+
+int RenderCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
+{
+    const ParameterAssignments assignments (arguments.takeAllOptions ("--set"));
+    const auto outputPath = arguments.takeOption ("--out");
+    const auto inputPath = arguments.takeOption ("--in");
+    const auto signal = arguments.takeOption ("--signal");
+    const auto seconds = arguments.takeOption ("--seconds");
+    const auto tail = arguments.takeOption ("--tail");
+    const auto rate = arguments.takeOption ("--rate");
+    const auto block = arguments.takeOption ("--block");
+    const auto libraryPath = arguments.takePositional();
+
+    if (! libraryPath || ! outputPath || ! arguments.getRemaining().empty() || (inputPath && signal))
+        throw std::invalid_argument ("usage: " + getUsage());
+
+    const auto blockSize = block ? parseInteger (*block, "--block") : 512;
+    const auto tailSeconds = tail ? parseNumber (*tail, "--tail") : 0.0;
+
+    if (blockSize < 1)
+        throw std::invalid_argument ("--block must be 1 or more");
+
+    AudioData input;
+
+    if (inputPath)
+    {
+        input = WavFile::read (*inputPath);
+
+        if (rate && parseNumber (*rate, "--rate") != input.sampleRate)
+            throw std::invalid_argument (*inputPath + " is at " + std::to_string ((int) input.sampleRate)
+                                         + " Hz; this host does not resample");
+    }
+    else
+    {
+        input = TestSignal::generate (signal ? *signal : "notes",
+                                      rate ? parseNumber (*rate, "--rate") : 48000.0,
+                                      seconds ? parseNumber (*seconds, "--seconds") : 4.0);
+    }
+
+    if (input.sampleRate <= 0.0)
+        throw std::invalid_argument ("the sample rate must be positive");
+
+    const auto tailSamples = (std::size_t) std::max (0.0, std::round (tailSeconds * input.sampleRate));
+
+    for (auto& channel : input.channels)
+        channel.resize (channel.size() + tailSamples, 0.0f);
+
+    std::string error;
+    auto plugin = VstPluginInstance::load (*libraryPath, error);
+
+    if (plugin == nullptr)
+    {
+        errors << error << "\n";
+        return 1;
+    }
+
+    plugin->prepare (input.sampleRate, blockSize);
+    assignments.applyTo (*plugin);
+
+    const auto output = Renderer::render (*plugin, input, blockSize);
+    WavFile::write (*outputPath, output);
+
+    out << "rendered " << output.getNumSamples() << " samples at " << output.sampleRate << " Hz in blocks of "
+        << blockSize << " to " << *outputPath << "\n";
+    describe (output, out);
+    return 0;
+}
+
+void RenderCommand::describe (const AudioData& audio, std::ostream& out)
+{
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+    {
+        double sumOfSquares = 0.0;
+        float peak = 0.0f;
+        int nonFinite = 0;
+
+        for (auto sample : audio.channels[(size_t) channel])
+        {
+            if (! std::isfinite (sample))
+            {
+                ++nonFinite;
+                continue;
+            }
+
+            peak = std::max (peak, std::abs (sample));
+            sumOfSquares += (double) sample * sample;
+        }
+
+        const auto rms = audio.getNumSamples() > 0 ? std::sqrt (sumOfSquares / audio.getNumSamples()) : 0.0;
+
+        out << "  channel " << channel << ": peak " << peak << ", RMS " << rms
+            << ", non-finite samples " << nonFinite << "\n";
+    }
+}
+
+} // namespace vesmarhost
