@@ -7,7 +7,8 @@ namespace hlvn
 
 /** The look for controls whose neutral value lies in the middle of their
     range: the knob's value arc grows from the top of the dial towards the
-    pointer instead of from the start of the range. */
+    pointer instead of from the start of the range, and a horizontal slider's
+    bar grows from the middle of its track. */
 class HVBipolarLook : public HVLook
 {
 public:
@@ -16,6 +17,9 @@ public:
 
     //==============================================================================
     // juce::Slider::LookAndFeelMethods
+    void drawLinearSliderBackground (juce::Graphics&, int x, int y, int width, int height,
+                                     float sliderPos, float minSliderPos, float maxSliderPos,
+                                     juce::Slider::SliderStyle, juce::Slider&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 

@@ -30,6 +30,7 @@ public:
     }
 
     std::vector<RecordedFill> fills;
+    std::vector<juce::FillType> glyphFills;   // the fill of every glyph drawn
     int transparencyLayersBegun = 0;
 
     void setOrigin (juce::Point<int> o) override
@@ -118,6 +119,22 @@ public:
 
         record (p, {});
         LowLevelGraphicsSoftwareRenderer::fillRectList (list);
+    }
+
+    void drawLine (const juce::Line<float>& line) override
+    {
+        // Recorded as a zero-width path along the line.
+        juce::Path p;
+        p.startNewSubPath (line.getStart());
+        p.lineTo (line.getEnd());
+        record (p, {});
+        LowLevelGraphicsSoftwareRenderer::drawLine (line);
+    }
+
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
+    {
+        glyphFills.push_back (current().fill);
+        LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
     }
 
     /** The fills whose solid colour (opacity included) is exactly c. */
