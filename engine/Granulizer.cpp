@@ -3,6 +3,7 @@
 #include "engine/TreeValue.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 Granulizer::Granulizer()
@@ -63,7 +64,7 @@ float Granulizer::processSample (float input) noexcept
     float env = 1.0f;
     float sum = 0.0f;
 
-    for (size_t i = 0; (int) i < slotsInUse; ++i)
+    for (int i = 0; i < slotsInUse; ++i)
     {
         const int end = start[i] + length[i];
 
@@ -179,7 +180,7 @@ GrainLayout Granulizer::drawLayout (const GrainSettings& settings, int bufferLen
     const int maxStart = (int) (((float) bufferLength - settings.size) - 1.0f);
     const int span = (int) (settings.size - 441.0f);
 
-    for (size_t i = 0; (int) i < layout.density; ++i)
+    for (int i = 0; i < layout.density; ++i)
     {
         layout.nextStart[i] = (int) (generator.nextFloat() * (float) maxStart);
         layout.nextLength[i] = (int) (settings.size - (generator.nextFloat() * settings.size_rnd) * (float) span);
@@ -202,7 +203,7 @@ void Granulizer::adopt (const GrainSettings& newSettings, const GrainLayout* dra
     const auto& layout = *drawnLayoutOrNull;
     const int drawnSlots = juce::jlimit (0, numSlots, layout.density);
 
-    for (size_t i = 0; (int) i < drawnSlots; ++i)
+    for (int i = 0; i < drawnSlots; ++i)
     {
         // Offset and amplitude act at once on the playing segment; the drawn
         // segment waits until the slot wraps. invLength follows the playing
@@ -266,7 +267,7 @@ GrainSettings Granulizer::settingsFromTree (const juce::ValueTree& tree, double 
 
 float Granulizer::maxSizeFromTree (double rate) noexcept
 {
-    const double fourSeconds = juce::jlimit (0.0, 1.0e9, 4.0 * rate);
+    const double fourSeconds = rate > 0.0 ? juce::jmin (4.0 * rate, 1.0e9) : 0.0;
     return juce::jmax (1.0f, (float) ((int) fourSeconds - 2));
 }
 
@@ -285,18 +286,20 @@ float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
         return quotient;
 
     // The quotient is rounded to float and the way back rounds again, so for
-    // about a third of sizes the stored milliseconds would read back a step
-    // off. A neighbour within two steps usually reads back exactly: take the
-    // one nearest the exact quotient, and the quotient itself when none does.
-    const float candidates[] = { std::nextafter (quotient, -std::numeric_limits<float>::infinity()),
-                                 std::nextafter (quotient, std::numeric_limits<float>::infinity()) };
+    // about half of all sizes the stored milliseconds would read back a step
+    // off. A neighbour within two steps reads back exactly for every size that
+    // milliseconds can make: take the one nearest the exact quotient, or the
+    // quotient itself when none does.
     float best = quotient;
     double bestDistance = std::numeric_limits<double>::infinity();
 
-    for (auto candidate : candidates)
+    for (const float direction : { -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity() })
     {
-        for (int step = 1; step <= 2; ++step)
+        float candidate = quotient;
+
+        for (int step = 0; step < 2; ++step)
         {
+            candidate = std::nextafter (candidate, direction);
             const double distance = std::abs ((double) candidate - exactQuotient);
 
             if (distance < bestDistance && millisecondsToSamples (candidate, rate) == samples)
@@ -304,9 +307,6 @@ float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
                 best = candidate;
                 bestDistance = distance;
             }
-
-            candidate = std::nextafter (candidate, candidate < quotient ? -std::numeric_limits<float>::infinity()
-                                                                       : std::numeric_limits<float>::infinity());
         }
     }
 
@@ -316,7 +316,7 @@ float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
 //==============================================================================
 Granulizer::Slot Granulizer::getSlot (int index) const noexcept
 {
-    const auto i = (size_t) juce::jlimit (0, numSlots - 1, index);
+    const int i = juce::jlimit (0, numSlots - 1, index);
     return { position[i], start[i], length[i], speedOffset[i], amplitude[i],
              pending[i], nextStart[i], nextLength[i], invLength[i] };
 }

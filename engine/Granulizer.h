@@ -76,7 +76,9 @@ public:
 
     /** Settings from a tree, missing properties taking their defaults and every
         value brought into the limits below; the size is converted to samples at
-        `sampleRate`. freeze is always false.
+        `sampleRate`. freeze is always false. An invalid tree gives the defaults,
+        so a caller that must leave things as they were checks validity first,
+        as setState() does.
     */
     static GrainSettings settingsFromTree (const juce::ValueTree& tree, double sampleRate);
 
