@@ -197,6 +197,10 @@ private:
         takes it up. */
     void keepParameterValuesFinite (juce::ValueTree& state);
 
+    /** Writes every parameter's value into its child of the parameter state,
+        after the parameter state has taken a restored tree. */
+    void writeParameterValuesIntoState();
+
     /** Draws the engine settings every instance starts with. */
     void drawInitialEngineSettings();
 

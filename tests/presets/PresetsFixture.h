@@ -7,23 +7,33 @@
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/presets/RecordingDesktop.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace presetstest
 {
-    /** A fresh empty folder under the temporary folder, deleted with its content. */
+    /** A fresh empty folder under the temporary folder, deleted with its
+        content. Made atomically: tests run in several processes at once. */
     class TemporaryFolder
     {
     public:
-        TemporaryFolder()   { folder.createDirectory(); }
+        TemporaryFolder()   { folder = makeFolder(); }
         ~TemporaryFolder()  { folder.deleteRecursively(); }
 
         const juce::File& get() const noexcept   { return folder; }
 
     private:
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vesmar-presets", {}, false) };
+        static juce::File makeFolder()
+        {
+            auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                               .getChildFile ("vesmar-presets-XXXXXX").getFullPathName().toStdString();
+            const auto* made = mkdtemp (pattern.data());
+            jassert (made != nullptr);
+            return juce::File (juce::String (made != nullptr ? made : "/nonexistent"));
+        }
+
+        juce::File folder;
 
         JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
     };
