@@ -3,6 +3,7 @@
 #include "tools/host/EditorCommand.h"
 #include "tools/host/InfoCommand.h"
 #include "tools/host/LoadChunkCommand.h"
+#include "tools/host/PlayCommand.h"
 #include "tools/host/RaiseSignalCommand.h"
 #include "tools/host/RenderCommand.h"
 #include "tools/host/SaveChunkCommand.h"
@@ -20,6 +21,7 @@ HostCommandLine::HostCommandLine()
     addCommand (std::make_unique<LoadChunkCommand>());
     addCommand (std::make_unique<RaiseSignalCommand>());
     addCommand (std::make_unique<EditorCommand>());
+    addCommand (std::make_unique<PlayCommand>());
 }
 
 void HostCommandLine::addCommand (std::unique_ptr<HostCommand> command)
