@@ -15,9 +15,13 @@ rm -rf "$output"
 mkdir -p "$output/home"
 cd "$output"
 
+# The framework asks for window-manager properties that Xvfb alone lacks;
+# our host reports and ignores those X errors, and so does this script.
+status=0
 HOME="$output/home" xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$host" play "$library" --script "$script" --save-chunk "$output/after.chunk" 2> "$output/stderr.txt"
+    "$host" play "$library" --script "$script" --save-chunk "$output/after.chunk" 2> "$output/stderr.txt" || status=$?
 grep -v 'X error (ignored)' "$output/stderr.txt" >&2 || true
+[[ $status -eq 0 ]] || { echo "the session failed ($status)"; exit 1; }
 
 presets="$output/home/.config/Halvane_Vorlen/Presets/Vesmar"
 
