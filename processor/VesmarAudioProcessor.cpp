@@ -128,7 +128,12 @@ void VesmarAudioProcessor::randomizeAll()
 //==============================================================================
 juce::ValueTree VesmarAudioProcessor::createStateTree (bool withPresetName)
 {
-    auto state = parameters.copyState();
+    auto state = [this]
+    {
+        const juce::ScopedLock lock (parameterStateLock);
+        return parameters.copyState();
+    }();
+
     EngineStateTree::appendTo (state, engineSettings->read(), engineSettings->getSampleRate());
 
     if (withPresetName)
@@ -176,6 +181,7 @@ void VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPres
             currentPreset.setName (*restoredName);
     }
 
+    const juce::ScopedLock lock (parameterStateLock);
     keepParameterValuesFinite (state);
     parameters.replaceState (state);
     writeParameterValuesIntoState();

@@ -179,6 +179,15 @@ public:
         host's state requests under a lock of their own. */
     SharedPresetIdentity currentPreset;
 
+private:
+    /** Serialises the threads that replace or copy the parameter state (a
+        host's state request, a preset loaded on the message thread): the
+        framework's parameter state is not safe for that by itself. The audio
+        thread never takes it; it reads the parameters' own atomic values. */
+    juce::CriticalSection parameterStateLock;
+
+public:
+
     //==============================================================================
     /** One step of the moving point: moves it, bounces it inside the box
         around the position parameters and publishes point and box. */
