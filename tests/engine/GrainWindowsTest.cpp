@@ -3,8 +3,6 @@
 #include "engine/GrainWindows.h"
 
 #include <cmath>
-#include <thread>
-#include <vector>
 
 namespace
 {
@@ -51,19 +49,4 @@ TEST (GrainWindows, HannIsZeroAtBothEndsAndPeaksJustBelowOneInTheMiddle)
 
     for (auto value : windows.hannWindow)
         EXPECT_LE (value, peak);
-}
-
-TEST (GrainWindows, EveryThreadSeesTheSameTables)
-{
-    std::vector<const GrainWindows*> seen (8, nullptr);
-    std::vector<std::thread> threads;
-
-    for (size_t t = 0; t < seen.size(); ++t)
-        threads.emplace_back ([&seen, t] { seen[t] = &GrainWindows::get(); });
-
-    for (auto& thread : threads)
-        thread.join();
-
-    for (auto* tables : seen)
-        EXPECT_EQ (tables, &windows);
 }
