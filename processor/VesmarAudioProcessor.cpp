@@ -1,5 +1,7 @@
 #include "processor/VesmarAudioProcessor.h"
 
+#include "editor/VesmarAudioProcessorEditor.h"
+
 #include "processor/PresetsLocation.h"
 #include "processor/ProductConstants.h"
 
@@ -100,9 +102,9 @@ double VesmarAudioProcessor::getTailLengthSeconds() const    { return 0.0; }
 bool VesmarAudioProcessor::acceptsMidi() const               { return true; }
 bool VesmarAudioProcessor::producesMidi() const              { return false; }
 
-// The editor arrives with its own work; until then the plug-in has none.
-juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()    { return nullptr; }
-bool VesmarAudioProcessor::hasEditor() const                        { return false; }
+// Every open of the editor builds a new one; the wrapper owns and deletes it.
+juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()    { return new VesmarAudioProcessorEditor (*this); }
+bool VesmarAudioProcessor::hasEditor() const                        { return true; }
 
 int VesmarAudioProcessor::getNumPrograms()                                   { return 1; }
 int VesmarAudioProcessor::getCurrentProgram()                                { return 0; }

@@ -122,5 +122,5 @@ TEST (ArdourScanner, ReportsTheProductsIdentity)
     EXPECT_EQ (info["n_midi_outputs"], "0");
     EXPECT_EQ (info["is_instrument"], "0");
     EXPECT_EQ (info["can_process_replace"], "1");
-    EXPECT_EQ (info["has_editor"], pluginHasEditor ? "1" : "0");
+    EXPECT_EQ (info["has_editor"], "1");
 }

@@ -1,5 +1,6 @@
 #include "tools/host/HostCommandLine.h"
 
+#include "tools/host/EditorCommand.h"
 #include "tools/host/InfoCommand.h"
 #include "tools/host/RenderCommand.h"
 
@@ -12,6 +13,7 @@ HostCommandLine::HostCommandLine()
 {
     addCommand (std::make_unique<InfoCommand>());
     addCommand (std::make_unique<RenderCommand>());
+    addCommand (std::make_unique<EditorCommand>());
 }
 
 void HostCommandLine::addCommand (std::unique_ptr<HostCommand> command)
