@@ -464,8 +464,7 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
             chainOutputs[chain] = chainBuffer.getWritePointer (chain);
             auto& granulizer = *granulizers.getUnchecked (chain)->getUnchecked (channel);
 
-            for (int i = 0; i < numSamples; ++i)
-                chainOutputs[chain][i] = granulizer.processSample (wet[i]);
+            granulizer.processBlock (wet, chainOutputs[chain], numSamples);
         }
 
         // The four resonators in one loop: their feedback loops are

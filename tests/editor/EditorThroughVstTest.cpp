@@ -197,10 +197,13 @@ TEST (EditorThroughVst, OpensPaintsAndCloses20TimesOnTwoInstancesAtOnce)
 {
     SKIP_WITHOUT_DISPLAY();
 
-    const auto run = runEditorCommand ("--cycles 20 --instances 2 --idle-ms 60");
+    // Audio plays through both instances on threads of their own meanwhile,
+    // with the trajectory on, as in a host during playback.
+    const auto run = runEditorCommand ("--cycles 20 --instances 2 --idle-ms 60 --set 3=1 --play noise");
 
     EXPECT_EQ (run.status, 0) << run.out << run.errors;
     EXPECT_EQ (count (run.out, "2 editor(s) opened, 2 painted, all closed"), 20) << run.out;
+    EXPECT_EQ (count (run.out, " blocks played"), 2) << run.out;
     expectNoLeakOrAssertion (run);
 }
 

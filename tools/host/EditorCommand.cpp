@@ -1,5 +1,8 @@
 #include "tools/host/EditorCommand.h"
 
+#include "tools/host/ParameterAssignments.h"
+#include "tools/host/PlaybackThread.h"
+#include "tools/host/TestSignal.h"
 #include "tools/host/VstPluginInstance.h"
 #include "tools/host/X11HostWindow.h"
 
@@ -106,11 +109,15 @@ std::string EditorCommand::getName() const
 
 std::string EditorCommand::getUsage() const
 {
-    return "editor LIBRARY [--screenshot FILE.png] [--cycles N] [--instances N] [--idle-ms MS]\n"
-           "    opens the editor in a window on the X display, idles it until it has painted\n"
-           "    (at least MS milliseconds, default 300) and closes it again; N cycles\n"
-           "    (default 1), on N instances at once (default 1); --screenshot saves the\n"
-           "    window of the last cycle (FILE-2.png for the second instance, ...)";
+    return "editor LIBRARY [--set INDEX=VALUE]... [--play SIGNAL] [--screenshot FILE.png]\n"
+           "       [--cycles N] [--instances N] [--idle-ms MS]\n"
+           "    sets normalised parameter values, plays a test signal through the plug-in\n"
+           "    on an audio thread of its own (--play notes, sine, noise, sweep or silence;\n"
+           "    44.1 kHz, blocks of 512), opens the editor in a window on the X\n"
+           "    display, idles it until it has painted (at least MS milliseconds, default\n"
+           "    300) and closes it again; N cycles (default 1), on N instances at once\n"
+           "    (default 1); --screenshot saves the window of the last cycle\n"
+           "    (FILE-2.png for the second instance, ...)";
 }
 
 bool EditorCommand::showsPaintedEditor (const RgbImage& image)
@@ -126,6 +133,8 @@ bool EditorCommand::showsPaintedEditor (const RgbImage& image)
 
 int EditorCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
 {
+    const ParameterAssignments assignments (arguments.takeAllOptions ("--set"));
+    const auto signalName = arguments.takeOption ("--play");
     const auto screenshotPath = arguments.takeOption ("--screenshot");
     const auto cyclesText = arguments.takeOption ("--cycles");
     const auto instancesText = arguments.takeOption ("--instances");
@@ -160,6 +169,25 @@ int EditorCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
             errors << *libraryPath << " has no editor\n";
             return 1;
         }
+
+        assignments.applyTo (*instances.back());
+    }
+
+    // Audio plays through every instance for the whole session, while its
+    // editor opens and closes on this thread.
+    std::vector<std::unique_ptr<PlaybackThread>> playback;
+
+    if (signalName)
+    {
+        constexpr double sampleRate = 44100.0;
+        constexpr int blockSize = 512;
+        const auto signal = TestSignal::generate (*signalName, sampleRate, 4.0);
+
+        for (auto& instance : instances)
+        {
+            instance->prepare (sampleRate, blockSize);
+            playback.push_back (std::make_unique<PlaybackThread> (*instance, signal, blockSize));
+        }
     }
 
     int failures = 0;
@@ -189,7 +217,9 @@ int EditorCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
                 return 1;
             }
 
-            instance->dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window->getWindowId()), 0.0f);
+            if (instance->dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window->getWindowId()), 0.0f) == 0)
+                errors << "cycle " << cycle << ": the plug-in did not take the editor-open request\n";
+
             editors.push_back ({ instance.get(), std::move (window), false });
         }
 
@@ -240,6 +270,10 @@ int EditorCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
         }
     }
 
+    for (std::size_t i = 0; i < playback.size(); ++i)
+        out << "instance " << i + 1 << ": " << playback[i]->getBlocksPlayed() << " blocks played\n";
+
+    playback.clear();
     return failures == 0 ? 0 : 1;
 }
 
