@@ -3,6 +3,7 @@
 #include "engine/TreeValue.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 Granulizer::Granulizer()
@@ -63,7 +64,7 @@ float Granulizer::processSample (float input) noexcept
     float env = 1.0f;
     float sum = 0.0f;
 
-    for (size_t i = 0; (int) i < slotsInUse; ++i)
+    for (int i = 0; i < slotsInUse; ++i)
     {
         const int end = start[i] + length[i];
 
@@ -120,6 +121,164 @@ float Granulizer::processSample (float input) noexcept
 
     firstSample = false;
     return sum * settings.out_gain;
+}
+
+void Granulizer::processBlock (const float* input, float* output, int numSamples) noexcept
+{
+    while (numSamples > 0)
+    {
+        const int stretch = juce::jmin (numSamples, maxStretch);
+        processStretch (input, output, stretch);
+        input += stretch;
+        output += stretch;
+        numSamples -= stretch;
+    }
+}
+
+void Granulizer::processStretch (const float* input, float* output, int numSamples) noexcept
+{
+    // The stretch's input is recorded first, and each grain then runs over the
+    // whole stretch. A grain must read what processSample would have read at
+    // that sample: where it reads a place that the stretch overwrites later
+    // than that sample, it gets the value from before the stretch.
+    float* const samples = buffer.getWritePointer (0);
+    const bool recording = ! settings.freeze;
+    const int firstWrite = writePos;
+    float overwritten[maxStretch];
+    float sums[maxStretch];
+
+    if (recording)
+    {
+        for (int k = 0; k < numSamples; ++k)
+        {
+            overwritten[k] = samples[writePos];
+            samples[writePos] = input[k];
+
+            if (++writePos >= bufferLength)
+                writePos = 0;
+        }
+    }
+
+    const auto valueAt = [&] (int index, int step) noexcept
+    {
+        if (recording)
+        {
+            auto writtenAt = index - firstWrite;
+
+            if (writtenAt < 0)
+                writtenAt += bufferLength;
+
+            if (writtenAt > step && writtenAt < numSamples)
+                return overwritten[writtenAt];
+        }
+
+        return samples[index];
+    };
+
+    const float* const window = settings.envelope == 1 ? windows.triangleWindow.data()
+                              : settings.envelope == 2 ? windows.hannWindow.data()
+                                                       : nullptr;
+    const int slotsInUse = juce::jmin (settings.density, numSlots);
+    const auto lastIndex = (float) (bufferLength - 1);
+
+    // The slots that run: those before the first whose segment reaches the
+    // end of the buffer, which ends every sample's sum. No slot that runs can
+    // come to reach it (a drawn segment that would is never adopted).
+    int slotsThatRun = slotsInUse;
+
+    for (int i = 0; i < slotsInUse; ++i)
+    {
+        if (start[(size_t) i] + length[(size_t) i] >= bufferLength)
+        {
+            slotsThatRun = i;
+            break;
+        }
+    }
+
+    const bool endsEarly = slotsThatRun < slotsInUse;
+
+    for (int k = 0; k < numSamples; ++k)
+        sums[k] = 0.0f;
+
+    for (size_t i = 0; (int) i < slotsThatRun; ++i)
+    {
+        float slotPosition = position[i];
+        int slotStart = start[i];
+        int slotEnd = slotStart + length[i];
+        float slotInvLength = invLength[i];
+        bool slotPending = pending[i];
+        const float step = speedOffset[i] + settings.speed;
+        const float gain = amplitude[i];
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            float env = 1.0f;
+
+            if (window != nullptr)
+            {
+                const float phase = (slotPosition - (float) slotStart) * slotInvLength;
+                const float clampedPhase = phase > 0.0f ? (phase < 1.0f ? phase : 1.0f) : 0.0f;
+                env = window[(int) (clampedPhase * 2047.0f)];
+            }
+
+            float p = slotPosition;
+
+            if (! (p >= 0.0f && p <= lastIndex))
+            {
+                p = 0.0f;
+                slotPosition = 0.0f;
+            }
+
+            const int index = (int) p;
+            const float frac = p - (float) index;
+            const float s0 = valueAt (index, k);
+            const float s1 = p < lastIndex ? valueAt (index + 1, k) : valueAt (0, k);
+            const float sample = (s1 - s0) * frac + s0;
+
+            sums[k] = sums[k] + sample * (env * gain);
+
+            float newPosition = p + step;
+
+            if (newPosition >= (float) slotEnd)
+                newPosition = wrapIntoSegment (newPosition, (float) slotStart, (float) slotEnd);
+
+            slotPosition = newPosition;
+
+            // The very first sample adopts every pending segment at once, so
+            // nothing is pending any more by the stretch's second sample.
+            if (slotPending && (p > newPosition || (firstSample && k == 0)))
+            {
+                if (nextStart[i] + nextLength[i] < bufferLength)
+                {
+                    slotStart = nextStart[i];
+                    slotEnd = slotStart + nextLength[i];
+                    slotPosition = (float) nextStart[i];
+                    slotInvLength = 1.0f / (float) juce::jmax (nextLength[i], 1);
+                    start[i] = slotStart;
+                    length[i] = nextLength[i];
+                }
+
+                slotPending = false;
+            }
+        }
+
+        position[i] = slotPosition;
+        invLength[i] = slotInvLength;
+        pending[i] = slotPending;
+    }
+
+    if (endsEarly)
+    {
+        for (int k = 0; k < numSamples; ++k)
+            output[k] = sums[k];
+    }
+    else
+    {
+        for (int k = 0; k < numSamples; ++k)
+            output[k] = sums[k] * settings.out_gain;
+
+        firstSample = false;
+    }
 }
 
 float Granulizer::wrapIntoSegment (float newPosition, float segmentStart, float segmentEnd) noexcept
@@ -179,7 +338,7 @@ GrainLayout Granulizer::drawLayout (const GrainSettings& settings, int bufferLen
     const int maxStart = (int) (((float) bufferLength - settings.size) - 1.0f);
     const int span = (int) (settings.size - 441.0f);
 
-    for (size_t i = 0; (int) i < layout.density; ++i)
+    for (int i = 0; i < layout.density; ++i)
     {
         layout.nextStart[i] = (int) (generator.nextFloat() * (float) maxStart);
         layout.nextLength[i] = (int) (settings.size - (generator.nextFloat() * settings.size_rnd) * (float) span);
@@ -202,7 +361,7 @@ void Granulizer::adopt (const GrainSettings& newSettings, const GrainLayout* dra
     const auto& layout = *drawnLayoutOrNull;
     const int drawnSlots = juce::jlimit (0, numSlots, layout.density);
 
-    for (size_t i = 0; (int) i < drawnSlots; ++i)
+    for (int i = 0; i < drawnSlots; ++i)
     {
         // Offset and amplitude act at once on the playing segment; the drawn
         // segment waits until the slot wraps. invLength follows the playing
@@ -266,7 +425,7 @@ GrainSettings Granulizer::settingsFromTree (const juce::ValueTree& tree, double 
 
 float Granulizer::maxSizeFromTree (double rate) noexcept
 {
-    const double fourSeconds = juce::jlimit (0.0, 1.0e9, 4.0 * rate);
+    const double fourSeconds = rate > 0.0 ? juce::jmin (4.0 * rate, 1.0e9) : 0.0;
     return juce::jmax (1.0f, (float) ((int) fourSeconds - 2));
 }
 
@@ -285,18 +444,20 @@ float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
         return quotient;
 
     // The quotient is rounded to float and the way back rounds again, so for
-    // about a third of sizes the stored milliseconds would read back a step
-    // off. A neighbour within two steps usually reads back exactly: take the
-    // one nearest the exact quotient, and the quotient itself when none does.
-    const float candidates[] = { std::nextafter (quotient, -std::numeric_limits<float>::infinity()),
-                                 std::nextafter (quotient, std::numeric_limits<float>::infinity()) };
+    // about half of all sizes the stored milliseconds would read back a step
+    // off. A neighbour within two steps reads back exactly for every size that
+    // milliseconds can make: take the one nearest the exact quotient, or the
+    // quotient itself when none does.
     float best = quotient;
     double bestDistance = std::numeric_limits<double>::infinity();
 
-    for (auto candidate : candidates)
+    for (const float direction : { -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity() })
     {
-        for (int step = 1; step <= 2; ++step)
+        float candidate = quotient;
+
+        for (int step = 0; step < 2; ++step)
         {
+            candidate = std::nextafter (candidate, direction);
             const double distance = std::abs ((double) candidate - exactQuotient);
 
             if (distance < bestDistance && millisecondsToSamples (candidate, rate) == samples)
@@ -304,9 +465,6 @@ float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
                 best = candidate;
                 bestDistance = distance;
             }
-
-            candidate = std::nextafter (candidate, candidate < quotient ? -std::numeric_limits<float>::infinity()
-                                                                       : std::numeric_limits<float>::infinity());
         }
     }
 
@@ -316,7 +474,7 @@ float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
 //==============================================================================
 Granulizer::Slot Granulizer::getSlot (int index) const noexcept
 {
-    const auto i = (size_t) juce::jlimit (0, numSlots - 1, index);
+    const int i = juce::jlimit (0, numSlots - 1, index);
     return { position[i], start[i], length[i], speedOffset[i], amplitude[i],
              pending[i], nextStart[i], nextLength[i], invLength[i] };
 }

@@ -39,6 +39,11 @@ public:
     /** Records one sample and returns the windowed sum of the grains. */
     float processSample (float input) noexcept;
 
+    /** The same as processSample for each of numSamples samples in turn, with
+        the same results to the bit; faster, since it runs one grain at a time
+        over a stretch of samples. input and output may be the same. */
+    void processBlock (const float* input, float* output, int numSamples) noexcept;
+
     //==============================================================================
     /** Takes the record and, when the layout changed, draws new segments. */
     void setParameters (const GrainSettings& newSettings);
@@ -76,7 +81,9 @@ public:
 
     /** Settings from a tree, missing properties taking their defaults and every
         value brought into the limits below; the size is converted to samples at
-        `sampleRate`. freeze is always false.
+        `sampleRate`. freeze is always false. An invalid tree gives the defaults,
+        so a caller that must leave things as they were checks validity first,
+        as setState() does.
     */
     static GrainSettings settingsFromTree (const juce::ValueTree& tree, double sampleRate);
 
@@ -136,6 +143,10 @@ private:
     static float wrapIntoSegment (float newPosition, float segmentStart, float segmentEnd) noexcept;
 
     static constexpr int maxWrapLaps = 4;
+
+    /** processBlock's stretch: at most maxStretch samples. */
+    void processStretch (const float* input, float* output, int numSamples) noexcept;
+    static constexpr int maxStretch = 256;
 
     //==============================================================================
     int bufferLength = 176400;

@@ -1,5 +1,7 @@
 #include "processor/VesmarAudioProcessor.h"
 
+#include "editor/VesmarAudioProcessorEditor.h"
+
 #include "processor/EngineRandomizer.h"
 #include "processor/NumberText.h"
 #include "processor/PresetsLocation.h"
@@ -60,6 +62,7 @@ VesmarAudioProcessor::VesmarAudioProcessor()
                                                             granulizers[0]->getUnchecked (0)->getBufferLength());
 
     dryBuffer.setSize (2, 512);
+    chainBuffer.setSize (numChains, 512);
 
     parameterSet = std::make_unique<ParameterSet> (parameters);
     parameters.state = juce::ValueTree (juce::Identifier (pluginProductName));
@@ -217,9 +220,9 @@ double VesmarAudioProcessor::getTailLengthSeconds() const    { return 0.0; }
 bool VesmarAudioProcessor::acceptsMidi() const               { return true; }
 bool VesmarAudioProcessor::producesMidi() const              { return false; }
 
-// The editor arrives with its own work; until then the plug-in has none.
-juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()    { return nullptr; }
-bool VesmarAudioProcessor::hasEditor() const                        { return false; }
+// Every open of the editor builds a new one; the wrapper owns and deletes it.
+juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()    { return new VesmarAudioProcessorEditor (*this); }
+bool VesmarAudioProcessor::hasEditor() const                        { return true; }
 
 int VesmarAudioProcessor::getNumPrograms()                                   { return 1; }
 int VesmarAudioProcessor::getCurrentProgram()                                { return 0; }
@@ -337,6 +340,7 @@ void VesmarAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     }
 
     dryBuffer.setSize (2, samplesPerBlock + 32);
+    chainBuffer.setSize (numChains, samplesPerBlock + 32);
 
     sampleRate = newSampleRate;
     inverseSampleRate = 1.0 / sampleRate;
@@ -360,7 +364,7 @@ void VesmarAudioProcessor::releaseResources()
 
 int VesmarAudioProcessor::getMaximumPieceLength() const noexcept
 {
-    return juce::jmin (dryBuffer.getNumSamples(), inGainSmoother->getCapacity());
+    return juce::jmin (dryBuffer.getNumSamples(), chainBuffer.getNumSamples(), inGainSmoother->getCapacity());
 }
 
 void VesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -426,17 +430,8 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
 
     for (int channel = 0; channel < numChannelsToProcess; ++channel)
     {
-        Granulizer* chainGranulizers[numChains];
-        Resonator* chainResonators[numChains];
-
-        for (int chain = 0; chain < numChains; ++chain)
-        {
-            chainGranulizers[chain] = granulizers.getUnchecked (chain)->getUnchecked (channel);
-            chainResonators[chain] = resonators.getUnchecked (chain)->getUnchecked (channel);
-            chainResonators[chain]->updateCoefficient (inverseRate);
-        }
-
-        auto& diffuser = *diffusers.getUnchecked (channel);
+        for (auto* chainResonators : resonators)
+            chainResonators->getUnchecked (channel)->updateCoefficient (inverseRate);
 
         if (numSamples > 0)
             dryBuffer.copyFrom (channel, 0, buffer, channel, startSample, numSamples);
@@ -446,32 +441,52 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
 
         juce::FloatVectorOperations::multiply (wet, inGainSmoother->getValues(), numSamples);
 
+        // A sample that is not finite (a faulty source upstream) enters the
+        // engine as silence, so it cannot poison the grain buffers and the
+        // feedback loops.
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (wet[i]))
+                wet[i] = 0.0f;
+
+        // Each chain's objects see the samples one by one in order, so running
+        // one object over the whole piece before the next gives the same
+        // results as running all of them sample by sample, only faster.
+        float* chainOutputs[numChains];
+
+        for (int chain = 0; chain < numChains; ++chain)
+        {
+            chainOutputs[chain] = chainBuffer.getWritePointer (chain);
+            auto& granulizer = *granulizers.getUnchecked (chain)->getUnchecked (channel);
+
+            granulizer.processBlock (wet, chainOutputs[chain], numSamples);
+        }
+
+        // The four resonators in one loop: their feedback loops are
+        // independent, so the processor can work on them side by side.
+        Resonator* chainResonators[numChains];
+
+        for (int chain = 0; chain < numChains; ++chain)
+            chainResonators[chain] = resonators.getUnchecked (chain)->getUnchecked (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int chain = 0; chain < numChains; ++chain)
+                chainOutputs[chain][i] = std::sin (chainResonators[chain]->processSample (0.9f * std::sin (chainOutputs[chain][i])));
+
+        auto& diffuser = *diffusers.getUnchecked (channel);
+
         for (int i = 0; i < numSamples; ++i)
         {
             if (channel == 0)
                 advanceTrajectory (trajectoryOn);
-
-            // A sample that is not finite (a faulty source upstream) enters the
-            // engine as silence, so it cannot poison the grain buffers and the
-            // feedback loops.
-            const auto x = std::isfinite (wet[i]) ? wet[i] : 0.0f;
-
-            float r[numChains];
-
-            for (int chain = 0; chain < numChains; ++chain)
-            {
-                const auto g = chainGranulizers[chain]->processSample (x);
-                r[chain] = std::sin (chainResonators[chain]->processSample (0.9f * std::sin (g)));
-            }
 
             const auto X = trajectoryOn ? trajectoryX : clampToUnit (xRamp[i]);
             const auto Y = trajectoryOn ? trajectoryY : clampToUnit (yRamp[i]);
 
             // The corners: chain 0 at (0, 0), 1 at (1, 0), 2 at (0, 1), 3 at (1, 1),
             // summed in the order chain 1, 0, 2, 3.
-            const auto blend = ((X * (1.0f - Y)) * r[1] + ((1.0f - X) * (1.0f - Y)) * r[0])
-                             + ((1.0f - X) * Y) * r[2]
-                             + (X * Y) * r[3];
+            const auto blend = ((X * (1.0f - Y)) * chainOutputs[1][i] + ((1.0f - X) * (1.0f - Y)) * chainOutputs[0][i])
+                             + ((1.0f - X) * Y) * chainOutputs[2][i]
+                             + (X * Y) * chainOutputs[3][i];
 
             wet[i] = 0.5f * diffuser.processSample (blend) + 0.5f * blend;
         }

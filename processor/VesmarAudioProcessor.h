@@ -167,6 +167,7 @@ public:
 
 private:
     juce::AudioBuffer<float> dryBuffer;
+    juce::AudioBuffer<float> chainBuffer;   // each chain's output for the current piece
     int preparedBlockSize = 512;
 
 public:

@@ -5,12 +5,12 @@
 VesmarParameter::VesmarParameter (const juce::String& parameterID,
                                   const juce::String& parameterName,
                                   const juce::String& unitLabel,
-                                  juce::NormalisableRange<float> range,
+                                  juce::NormalisableRange<float> valueRange,
                                   float defaultValue,
                                   ValueToText valueToTextToUse)
     : juce::AudioParameterFloat (juce::ParameterID { parameterID, 1 },
                                  parameterName,
-                                 range,
+                                 valueRange,
                                  defaultValue,
                                  juce::AudioParameterFloatAttributes().withLabel (unitLabel)),
       valueToText (valueToTextToUse)

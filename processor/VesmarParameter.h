@@ -25,7 +25,7 @@ public:
     VesmarParameter (const juce::String& parameterID,
                      const juce::String& parameterName,
                      const juce::String& unitLabel,
-                     juce::NormalisableRange<float> range,
+                     juce::NormalisableRange<float> valueRange,
                      float defaultValue,
                      ValueToText valueToText);
 

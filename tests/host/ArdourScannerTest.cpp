@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -50,18 +49,28 @@ namespace
         std::ifstream stream (cacheFile);
         std::stringstream text;
         text << stream.rdbuf();
-
-        std::map<std::string, std::string> attributes;
-        std::smatch element;
         const auto content = text.str();
 
-        if (std::regex_search (content, element, std::regex ("<VST2Info([^>]*)>")))
-        {
-            const std::string list = element[1];
-            const std::regex attribute ("([A-Za-z_]+)=\"([^\"]*)\"");
+        std::map<std::string, std::string> attributes;
+        const auto elementStart = content.find ("<VST2Info ");
 
-            for (std::sregex_iterator it (list.begin(), list.end(), attribute), end; it != end; ++it)
-                attributes[(*it)[1]] = (*it)[2];
+        if (elementStart == std::string::npos)
+            return attributes;
+
+        const auto elementEnd = content.find ('>', elementStart);
+        auto position = elementStart + 10;
+
+        while (position < elementEnd)
+        {
+            const auto equals = content.find ("=\"", position);
+
+            if (equals == std::string::npos || equals > elementEnd)
+                break;
+
+            const auto valueEnd = content.find ('"', equals + 2);
+            const auto nameStart = content.find_last_of (' ', equals) + 1;
+            attributes[content.substr (nameStart, equals - nameStart)] = content.substr (equals + 2, valueEnd - equals - 2);
+            position = valueEnd + 1;
         }
 
         return attributes;
@@ -113,5 +122,5 @@ TEST (ArdourScanner, ReportsTheProductsIdentity)
     EXPECT_EQ (info["n_midi_outputs"], "0");
     EXPECT_EQ (info["is_instrument"], "0");
     EXPECT_EQ (info["can_process_replace"], "1");
-    EXPECT_EQ (info["has_editor"], pluginHasEditor ? "1" : "0");
+    EXPECT_EQ (info["has_editor"], "1");
 }

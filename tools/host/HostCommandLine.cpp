@@ -1,5 +1,6 @@
 #include "tools/host/HostCommandLine.h"
 
+#include "tools/host/EditorCommand.h"
 #include "tools/host/InfoCommand.h"
 #include "tools/host/LoadChunkCommand.h"
 #include "tools/host/RaiseSignalCommand.h"
@@ -15,6 +16,7 @@ HostCommandLine::HostCommandLine()
 {
     addCommand (std::make_unique<InfoCommand>());
     addCommand (std::make_unique<RenderCommand>());
+    addCommand (std::make_unique<EditorCommand>());
     addCommand (std::make_unique<SaveChunkCommand>());
     addCommand (std::make_unique<LoadChunkCommand>());
     addCommand (std::make_unique<RaiseSignalCommand>());

@@ -36,15 +36,18 @@ AudioData Renderer::render (VstPluginInstance& plugin, const AudioData& input, i
         {
             auto& block = inputBlocks[(size_t) channel];
 
-            if (input.getNumChannels() == 0)
-                std::fill (block.begin(), block.end(), 0.0f);
-            else if (input.getNumChannels() == 1 || channel < input.getNumChannels())
+            // A mono file feeds every input; inputs beyond the file's channels get silence.
+            const auto sourceChannel = input.getNumChannels() == 1 ? 0 : channel;
+
+            if (sourceChannel < input.getNumChannels())
             {
-                const auto& source = input.channels[(size_t) std::min (channel, input.getNumChannels() - 1)];
+                const auto& source = input.channels[(size_t) sourceChannel];
                 std::copy (source.begin() + start, source.begin() + start + length, block.begin());
             }
             else
+            {
                 std::fill (block.begin(), block.end(), 0.0f);
+            }
         }
 
         plugin.processReplacing (inputPointers.data(), outputPointers.data(), length);

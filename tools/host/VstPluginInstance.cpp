@@ -44,7 +44,6 @@ std::unique_ptr<VstPluginInstance> VstPluginInstance::load (const std::string& l
     if (effect == nullptr || effect->magic != kEffectMagic)
     {
         error = libraryPath + " created no plug-in";
-        // Nothing to close: keep the library loaded no longer than the instance.
         return nullptr;
     }
 

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "editor/EditorLayout.h"
+#include "editor/VesmarPad.h"
+#include "toolkit/HVLook.h"
+#include "toolkit/HVBipolarLook.h"
+#include "toolkit/HlvnKnob.h"
+
+class VesmarAudioProcessor;
+
+/**
+    The plug-in's window: a fixed 480 by 600 component with the preset row,
+    the XY pad between its randomise buttons, the trajectory switch and the
+    knobs. The host's wrapper builds a new one on every open.
+
+    Members are destroyed in reverse declaration order: each attachment,
+    declared right after its control, goes before that control, and the two
+    looks outlive every child.
+*/
+class VesmarAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   public juce::Button::Listener,
+                                   public juce::Timer
+{
+public:
+    explicit VesmarAudioProcessorEditor (VesmarAudioProcessor& processor);
+    ~VesmarAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback() override;
+
+    //==============================================================================
+    /** An image button showing `normal` at rest and `alternate` while pressed
+        or toggled on; the button keeps its own copies of both. */
+    static std::unique_ptr<juce::DrawableButton> createImageButton (const juce::Drawable* normal,
+                                                                    const juce::Drawable* alternate);
+
+    /** A rotary knob without a value box, in the accent colour. */
+    static std::unique_ptr<hlvn::HlvnKnob> createKnob();
+
+    /** A centred, non-editable caption in the light text colour. */
+    static std::unique_ptr<juce::Label> createLabel (const juce::String& text);
+
+    /** The bar that joins the trajectory randomiser to the trajectory switch,
+        from the centre of one to the centre of the other. */
+    juce::Rectangle<float> getConnectorBounds() const;
+
+private:
+    /** Adds a button that springs back after a click and reports it here. */
+    void addSpringButton (juce::DrawableButton& button);
+
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+
+    VesmarAudioProcessor& processor;
+
+    hlvn::HVLook look;
+    hlvn::HVBipolarLook bipolarLook;
+    const EditorLayout layout;
+
+    std::unique_ptr<juce::DrawableButton> trajectoryButton;
+    std::unique_ptr<ButtonAttachment> trajectoryAttachment;
+    std::unique_ptr<juce::DrawableButton> trajectoryRandomButton;
+    std::unique_ptr<juce::DrawableButton> generateWorldButton;
+    std::unique_ptr<juce::DrawableButton> topLeftButton, topRightButton, bottomLeftButton, bottomRightButton;
+
+    std::unique_ptr<hlvn::HlvnKnob> inGainKnob;
+    std::unique_ptr<SliderAttachment> inGainAttachment;
+    std::unique_ptr<hlvn::HlvnKnob> outGainKnob;
+    std::unique_ptr<SliderAttachment> outGainAttachment;
+    std::unique_ptr<hlvn::HlvnKnob> dryWetKnob;
+    std::unique_ptr<SliderAttachment> dryWetAttachment;
+    std::unique_ptr<hlvn::HlvnKnob> xTrajAmountKnob;
+    std::unique_ptr<SliderAttachment> xTrajAmountAttachment;
+    std::unique_ptr<hlvn::HlvnKnob> xTrajRangeKnob;
+    std::unique_ptr<SliderAttachment> xTrajRangeAttachment;
+    std::unique_ptr<hlvn::HlvnKnob> yTrajAmountKnob;
+    std::unique_ptr<SliderAttachment> yTrajAmountAttachment;
+    std::unique_ptr<hlvn::HlvnKnob> yTrajRangeKnob;
+    std::unique_ptr<SliderAttachment> yTrajRangeAttachment;
+
+    std::unique_ptr<VesmarPad> pad;
+
+    // Background art, painted by the editor rather than added as children.
+    std::unique_ptr<juce::Drawable> headerPanel, padPanel, knobsPanel;
+
+    std::unique_ptr<juce::Label> xLabel, rangeLabel, speedLabel, yLabel, inLabel, outLabel, mixLabel;
+
+    std::unique_ptr<juce::DrawableButton> previousButton, nextButton;
+    std::unique_ptr<juce::DrawableButton> presetBoxButton;
+    std::unique_ptr<juce::Label> presetNameLabel;
+    std::unique_ptr<juce::DrawableButton> saveButton;
+    std::unique_ptr<juce::DrawableButton> menuButton;
+
+    std::unique_ptr<juce::Drawable> makerIcon, productLogo;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VesmarAudioProcessorEditor)
+};

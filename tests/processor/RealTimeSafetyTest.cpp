@@ -1,0 +1,146 @@
+// The audio thread allocates nothing: every allocation made while a counting
+// scope is open on this thread is counted, whichever allocator it goes
+// through (operator new ends in malloc as well).
+
+#include "tests/processor/ProcessorFixture.h"
+#include "tests/processor/RandomEngineSettings.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+}
+
+namespace
+{
+    thread_local bool countingAllocations = false;
+    std::atomic<long> allocationCount { 0 };
+
+    void noteAllocation() noexcept
+    {
+        if (countingAllocations)
+            allocationCount.fetch_add (1, std::memory_order_relaxed);
+    }
+
+    // Counts the allocations this thread makes while it exists.
+    struct AllocationCounter
+    {
+        AllocationCounter()    { allocationCount = 0; countingAllocations = true; }
+        ~AllocationCounter()   { countingAllocations = false; }
+
+        long count() const     { return allocationCount.load(); }
+    };
+}
+
+extern "C"
+{
+    void* malloc (size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
+
+    void* calloc (size_t count, size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* pointer, size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc (pointer, size);
+    }
+
+    void* memalign (size_t alignment, size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    void* aligned_alloc (size_t alignment, size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** result, size_t alignment, size_t size)
+    {
+        noteAllocation();
+        *result = __libc_memalign (alignment, size);
+        return *result != nullptr ? 0 : ENOMEM;
+    }
+}
+
+class RealTimeSafetyTest : public ProcessorFixture
+{
+protected:
+    void SetUp() override
+    {
+        juce::Random random (99);
+        processor.getEngineSettings().edit ([&] (EngineSettings& s) { drawRandomEngineSettings (s, random, 44100.0, 8); });
+        prepare (44100.0, 4096);
+
+        setParameter (ParameterSet::trajectory, 1.0f);
+        input = makeInput (2, 8192);
+    }
+
+    long allocationsWhileProcessing (int numSamples)
+    {
+        juce::AudioBuffer<float> view (input.getArrayOfWritePointers(), 2, numSamples);
+        juce::MidiBuffer midi;
+
+        AllocationCounter counter;
+        processor.processBlock (view, midi);
+        return counter.count();
+    }
+
+    juce::AudioBuffer<float> input;
+};
+
+TEST_F (RealTimeSafetyTest, CounterSeesAllocations)
+{
+    AllocationCounter counter;
+    auto* block = std::malloc (16);
+    auto* object = new int (3);
+    EXPECT_EQ (counter.count(), 2);
+    delete object;
+    std::free (block);
+}
+
+TEST_F (RealTimeSafetyTest, BlocksOfEverySizeUpToThePreparedOneAllocateNothing)
+{
+    EXPECT_EQ (allocationsWhileProcessing (0), 0);
+
+    for (int numSamples = 1; numSamples <= 4096; ++numSamples)
+        ASSERT_EQ (allocationsWhileProcessing (numSamples), 0) << numSamples << " samples";
+
+    EXPECT_EQ (allocationsWhileProcessing (0), 0);
+}
+
+TEST_F (RealTimeSafetyTest, LongerBlocksAllocateNothing)
+{
+    for (int numSamples : { 4097, 4128, 4129, 6000, 8192 })
+        EXPECT_EQ (allocationsWhileProcessing (numSamples), 0) << numSamples << " samples";
+}
+
+TEST_F (RealTimeSafetyTest, TakingNewEngineSettingsAllocatesNothing)
+{
+    juce::Random random (5);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        processor.getEngineSettings().edit ([&] (EngineSettings& s) { drawRandomEngineSettings (s, random, 44100.0, 8 + round); });
+        processor.getParameters()[ParameterSet::xPos]->setValueNotifyingHost (random.nextFloat());
+        processor.getParameters()[ParameterSet::dryWet]->setValueNotifyingHost (random.nextFloat());
+
+        ASSERT_EQ (allocationsWhileProcessing (256 + round), 0) << "round " << round;
+    }
+}

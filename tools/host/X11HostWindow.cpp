@@ -1,0 +1,174 @@
+#include "tools/host/X11HostWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+
+namespace vesmarhost
+{
+
+namespace
+{
+    // Xlib's own handler ends the process on any protocol error. Hosts put a
+    // forgiving one in its place for the whole process, so that a request a
+    // plug-in makes on its own connection (setting a property that only a
+    // window manager defines, say) is reported and the session goes on.
+    int reportXError (Display* display, XErrorEvent* event)
+    {
+        char text[256] = {};
+        XGetErrorText (display, event->error_code, text, (int) sizeof (text) - 1);
+        std::fprintf (stderr, "X error (ignored): %s, request %d.%d\n",
+                      text, (int) event->request_code, (int) event->minor_code);
+        return 0;
+    }
+
+    int shiftOf (unsigned long mask)
+    {
+        int shift = 0;
+
+        while (mask != 0 && (mask & 1) == 0)
+        {
+            mask >>= 1;
+            ++shift;
+        }
+
+        return shift;
+    }
+
+    std::uint8_t channel (unsigned long pixel, unsigned long mask)
+    {
+        if (mask == 0)
+            return 0;
+
+        const auto value = (pixel & mask) >> shiftOf (mask);
+        const auto maximum = mask >> shiftOf (mask);
+        return (std::uint8_t) ((value * 255 + maximum / 2) / maximum);
+    }
+}
+
+struct X11HostWindow::Native
+{
+    Display* display = nullptr;
+    Window window = 0;
+    int width = 0;
+    int height = 0;
+};
+
+X11HostWindow::X11HostWindow (std::unique_ptr<Native> n) : native (std::move (n)) {}
+
+std::unique_ptr<X11HostWindow> X11HostWindow::create (int x, int y, int width, int height,
+                                                      const std::string& title,
+                                                      std::string& error)
+{
+    if (width <= 0 || height <= 0)
+    {
+        error = "the editor asked for an empty window";
+        return {};
+    }
+
+    XSetErrorHandler (reportXError);
+
+    auto native = std::make_unique<Native>();
+    native->display = XOpenDisplay (nullptr);
+
+    if (native->display == nullptr)
+    {
+        error = "cannot open the X display (is DISPLAY set?)";
+        return {};
+    }
+
+    native->width = width;
+    native->height = height;
+
+    const auto screen = DefaultScreen (native->display);
+    native->window = XCreateSimpleWindow (native->display, RootWindow (native->display, screen),
+                                          x, y, (unsigned int) width, (unsigned int) height, 0,
+                                          BlackPixel (native->display, screen),
+                                          BlackPixel (native->display, screen));
+
+    XStoreName (native->display, native->window, title.c_str());
+
+    // A fixed-size window, like the editor it holds.
+    if (auto* hints = XAllocSizeHints())
+    {
+        hints->flags = PMinSize | PMaxSize;
+        hints->min_width = hints->max_width = width;
+        hints->min_height = hints->max_height = height;
+        XSetWMNormalHints (native->display, native->window, hints);
+        XFree (hints);
+    }
+
+    XSelectInput (native->display, native->window, StructureNotifyMask | ExposureMask);
+    XMapWindow (native->display, native->window);
+
+    // The plug-in talks to the server over its own connection: the window must
+    // exist and be mapped there before its id is handed over.
+    for (;;)
+    {
+        XEvent event;
+        XNextEvent (native->display, &event);
+
+        if (event.type == MapNotify && event.xmap.window == native->window)
+            break;
+    }
+
+    XSync (native->display, False);
+    return std::unique_ptr<X11HostWindow> (new X11HostWindow (std::move (native)));
+}
+
+X11HostWindow::~X11HostWindow()
+{
+    XDestroyWindow (native->display, native->window);
+    XCloseDisplay (native->display);
+}
+
+unsigned long X11HostWindow::getWindowId() const noexcept
+{
+    return native->window;
+}
+
+void X11HostWindow::processEvents()
+{
+    while (XPending (native->display) > 0)
+    {
+        XEvent event;
+        XNextEvent (native->display, &event);
+    }
+}
+
+bool X11HostWindow::capture (RgbImage& image, std::string& error)
+{
+    XSync (native->display, False);
+
+    auto* xImage = XGetImage (native->display, native->window, 0, 0,
+                              (unsigned int) native->width, (unsigned int) native->height,
+                              AllPlanes, ZPixmap);
+
+    if (xImage == nullptr)
+    {
+        error = "cannot read the window's picture";
+        return false;
+    }
+
+    image.width = native->width;
+    image.height = native->height;
+    image.pixels.assign (3 * (std::size_t) image.width * (std::size_t) image.height, 0);
+
+    for (int y = 0; y < image.height; ++y)
+    {
+        for (int x = 0; x < image.width; ++x)
+        {
+            const auto value = XGetPixel (xImage, x, y);
+            auto* out = image.pixel (x, y);
+            out[0] = channel (value, xImage->red_mask);
+            out[1] = channel (value, xImage->green_mask);
+            out[2] = channel (value, xImage->blue_mask);
+        }
+    }
+
+    XDestroyImage (xImage);
+    return true;
+}
+
+} // namespace vesmarhost
