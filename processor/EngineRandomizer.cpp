@@ -1,5 +1,10 @@
 #include "processor/EngineRandomizer.h"
 
+namespace
+{
+    bool isChain (int chain) noexcept   { return chain >= 0 && chain < EngineSettings::numChains; }
+}
+
 GrainSettings EngineRandomizer::drawGrainSettings (juce::Random& random, double sampleRate)
 {
     GrainSettings s;
@@ -43,13 +48,24 @@ DiffuserSettings EngineRandomizer::drawDiffuserSettings (juce::Random& random, D
 void EngineRandomizer::randomizeGranulizer (EngineSettings& settings, juce::Random& random,
                                             int chain, int channel, double sampleRate)
 {
-    jassert (chain >= 0 && chain < EngineSettings::numChains && channel >= 0 && channel < EngineSettings::numChannels);
+    // The callers pass fixed corners; a wrong index draws nothing rather than
+    // writing outside the record.
+    if (! isChain (chain) || channel < 0 || channel >= EngineSettings::numChannels)
+    {
+        jassertfalse;
+        return;
+    }
+
     settings.granulizers[(size_t) chain][(size_t) channel].settings = drawGrainSettings (random, sampleRate);
 }
 
 void EngineRandomizer::randomizeChain (EngineSettings& settings, juce::Random& random, int chain, double sampleRate)
 {
-    jassert (chain >= 0 && chain < EngineSettings::numChains);
+    if (! isChain (chain))
+    {
+        jassertfalse;
+        return;
+    }
 
     for (int channel = 0; channel < EngineSettings::numChannels; ++channel)
     {

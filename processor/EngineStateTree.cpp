@@ -3,6 +3,7 @@
 #include "engine/Diffuser.h"
 #include "engine/Granulizer.h"
 #include "engine/Resonator.h"
+#include "processor/NumberText.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace
     /** A tag as the framework reads a property as an integer; -1 when missing. */
     int readTag (const juce::ValueTree& child, const char* tag)
     {
-        return (int) child.getProperty (juce::Identifier (tag), -1);
+        return NumberText::toInt (child, juce::Identifier (tag), -1);
     }
 
     bool isChain (int pole) noexcept        { return pole >= 0 && pole < EngineSettings::numChains; }
@@ -53,7 +54,9 @@ int EngineStateTree::applyAndRemove (juce::ValueTree& tree, EngineSettings& sett
 
     for (int i = 0; i < tree.getNumChildren(); ++i)
     {
-        const auto child = tree.getChild (i);
+        // The engine reads every property as a number: from a copy whose
+        // numbers the framework can read safely.
+        const auto child = NumberText::withBoundedExponents (tree.getChild (i));
 
         if (child.hasType (juce::Identifier (diffuserType)))
         {

@@ -1,7 +1,9 @@
 #include "processor/VesmarAudioProcessor.h"
 
 #include "editor/VesmarAudioProcessorEditor.h"
+
 #include "processor/EngineRandomizer.h"
+#include "processor/NumberText.h"
 #include "processor/PresetsLocation.h"
 #include "processor/ProductConstants.h"
 #include "processor/StateChunk.h"
@@ -212,7 +214,21 @@ void VesmarAudioProcessor::keepParameterValuesFinite (juce::ValueTree& state)
     {
         const auto* value = child.getPropertyPointer (valueProperty);
 
-        if (value == nullptr || std::isfinite ((float) *value))
+        if (value == nullptr)
+            continue;
+
+        if (value->isString())
+        {
+            const auto text = value->toString();
+            const auto safeText = NumberText::withBoundedExponents (text);
+
+            if (safeText != text)
+                child.setProperty (valueProperty, safeText, nullptr);
+
+            value = child.getPropertyPointer (valueProperty);
+        }
+
+        if (std::isfinite ((float) *value))
             continue;
 
         if (auto* current = parameters.getRawParameterValue (child[idProperty].toString()))

@@ -201,9 +201,10 @@ private:
     /** Hands the trajectory parameters to the trajectory randomiser. */
     void addTrajectoryParametersToRandomizer();
 
-    /** Replaces every parameter value in a state tree that is not a finite
-        number with the parameter's current value, before the parameter state
-        takes it up. */
+    /** Before the parameter state takes up a state tree: cuts the exponents
+        the framework cannot read safely from every parameter value, and
+        replaces every value that is not a finite number with the parameter's
+        current value. */
     void keepParameterValuesFinite (juce::ValueTree& state);
 
     /** Writes every parameter's value into its child of the parameter state,

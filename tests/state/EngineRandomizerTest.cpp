@@ -2,6 +2,8 @@
 
 #include "processor/EngineRandomizer.h"
 
+#include <cstring>
+
 namespace
 {
     /** True when `used` has taken exactly `draws` steps more than a generator that
@@ -192,4 +194,18 @@ TEST (EngineRandomizer, AChainTakesTwentyDrawsInResonatorThenGranulizerOrder)
             EXPECT_EQ (settings.resonators[k][ch].freq, before.resonators[k][ch].freq);
 
     EXPECT_EQ (settings.diffusers[1].feed, before.diffusers[1].feed);
+}
+
+TEST (EngineRandomizer, ACornerOutsideThePadDrawsNothing)
+{
+    juce::Random random (3);
+    EngineSettings settings;
+    const auto before = settings;
+
+    EngineRandomizer::randomizeChain (settings, random, 4, 44100.0);
+    EngineRandomizer::randomizeChain (settings, random, -1, 44100.0);
+    EngineRandomizer::randomizeGranulizer (settings, random, 0, 2, 44100.0);
+
+    EXPECT_TRUE (tookExactly (random, 3, 0));
+    EXPECT_EQ (std::memcmp (&settings, &before, sizeof (settings)), 0);
 }

@@ -17,10 +17,10 @@ HostCommandLine::HostCommandLine()
 {
     addCommand (std::make_unique<InfoCommand>());
     addCommand (std::make_unique<RenderCommand>());
+    addCommand (std::make_unique<EditorCommand>());
     addCommand (std::make_unique<SaveChunkCommand>());
     addCommand (std::make_unique<LoadChunkCommand>());
     addCommand (std::make_unique<RaiseSignalCommand>());
-    addCommand (std::make_unique<EditorCommand>());
     addCommand (std::make_unique<PlayCommand>());
 }
 
