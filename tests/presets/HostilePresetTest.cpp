@@ -78,6 +78,16 @@ namespace
                    + "</Vesmar>";
           },
           Outcome::loadedWithinLimits },
+        { "numbers the framework cannot read safely",
+          [] {
+              return std::string ("<Vesmar>")
+                   + "<PARAM id=\"x_pos\" value=\"1e9999999999\"/><PARAM id=\"y_pos\" value=\"-1e-99999999999\"/>"
+                   + "<Granulizer density=\"-2147483648\" envelope=\"2147483648\" size=\"1e9999999999\" pole=\"1\" channel=\"0\"/>"
+                   + "<Resonator freq=\"1E+2147483648\" pole=\"-2147483648\" channel=\"0\"/>"
+                   + "<Diffuser feed=\"0.5e-2147483649\" channel=\"99999999999999999999\"/>"
+                   + "</Vesmar>";
+          },
+          Outcome::loadedWithinLimits },
         // The framework's parser reads the first element and stops there.
         { "two roots", [] { return std::string ("<Vesmar/><Vesmar><PARAM id=\"in_gain\" value=\"nan\"/></Vesmar>"); }, Outcome::loadedWithinLimits },
         { "thousands of engine children",
