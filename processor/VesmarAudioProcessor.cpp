@@ -208,7 +208,7 @@ void VesmarAudioProcessor::keepParameterValuesFinite (juce::ValueTree& state)
 {
     // The parameter state links every child whose "id" names a parameter, of
     // whatever type, and hands its "value" to the parameter and the host.
-    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+    const juce::Identifier idProperty ("id"), valueProperty ("value");
 
     for (auto child : state)
     {
