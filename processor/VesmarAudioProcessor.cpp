@@ -197,7 +197,7 @@ void VesmarAudioProcessor::writeParameterValuesIntoState()
     // which the next restore would read as the parameter's default. Every
     // child now says what its parameter holds, so a state saved from here
     // brings back exactly these values.
-    static const juce::Identifier idProperty ("id"), valueProperty ("value");
+    const juce::Identifier idProperty ("id"), valueProperty ("value");
 
     for (auto child : parameters.state)
         if (auto* value = parameters.getRawParameterValue (child[idProperty].toString()))
