@@ -9,6 +9,7 @@
 #include "processor/StateChunk.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace
@@ -238,7 +239,13 @@ void VesmarAudioProcessor::keepParameterValuesFinite (juce::ValueTree& state)
 
 //==============================================================================
 const juce::String VesmarAudioProcessor::getName() const    { return pluginProductName; }
-double VesmarAudioProcessor::getTailLengthSeconds() const    { return 0.0; }
+
+// The host's tail-size request must read 0 samples, yet a tail of exactly 0.0
+// would make the framework's VST wrapper flag the plug-in as silent in stop,
+// which it is not: the resonators and the diffuser ring on after the input
+// ends. The smallest positive duration is below one sample at any rate.
+double VesmarAudioProcessor::getTailLengthSeconds() const    { return std::numeric_limits<double>::denorm_min(); }
+
 bool VesmarAudioProcessor::acceptsMidi() const               { return true; }
 bool VesmarAudioProcessor::producesMidi() const              { return false; }
 
