@@ -4,11 +4,7 @@
 // and a saved state always naming one of the presets.
 
 #include "tests/presets/PresetsFixture.h"
-
-#include <atomic>
-#include <chrono>
-#include <cmath>
-#include <thread>
+#include "tests/support/ThreadMeeting.h"
 
 using namespace presetstest;
 
@@ -20,35 +16,8 @@ TEST_F (EditorFixture, PresetsMeetTheHostAndTheAudioThreadSafely)
     processor.setRateAndBufferSizeDetails (44100.0, 256);
     processor.prepareToPlay (44100.0, 256);
 
-    std::atomic<bool> stop { false };
-    std::atomic<bool> audioStayedFinite { true };
-    std::atomic<int> blocks { 0 }, saves { 0 };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        for (int n = 0; ! stop.load(); ++n)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 256; ++i)
-                    buffer.setSample (ch, i, 0.3f * std::sin (0.03f * (float) (n * 256 + i)));
-
-            processor.processBlock (buffer, midi);
-
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 256; ++i)
-                    if (! std::isfinite (buffer.getSample (ch, i)))
-                        audioStayedFinite = false;
-
-            ++blocks;
-        }
-    });
-
-    std::thread host ([&]
-    {
-        while (! stop.load())
+    const auto meeting = testsupport::meetTheAudioThread (processor,
+        [&]
         {
             juce::MemoryBlock chunk;
             processor.getStateInformation (chunk);
@@ -58,29 +27,20 @@ TEST_F (EditorFixture, PresetsMeetTheHostAndTheAudioThreadSafely)
             const auto state = juce::ValueTree::fromXml (text);
             const auto name = state.getChildWithName ("Metadata").getProperty ("preset_name").toString();
             EXPECT_TRUE (names.contains (name)) << name;
-            ++saves;
-        }
-    });
-
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (1500);
-
-    for (int n = 0; std::chrono::steady_clock::now() < until || blocks.load() < 20 || saves.load() < 5; ++n)
-    {
-        switch (n % 4)
+        },
+        [&] (int n)
         {
-            case 0:  click (nextButton); break;
-            case 1:  click (previousButton); break;
-            case 2:  desktop.menuAnswers = { 1 + n % 3 }; click (presetBoxButton); break;
-            default: saveAs (fileNamed ("Saved")); break;
-        }
+            switch (n % 4)
+            {
+                case 0:  click (nextButton); break;
+                case 1:  click (previousButton); break;
+                case 2:  desktop.menuAnswers = { 1 + n % 3 }; click (presetBoxButton); break;
+                default: saveAs (fileNamed ("Saved")); break;
+            }
 
-        editor->timerCallback();
-    }
+            editor->timerCallback();
+        });
 
-    stop = true;
-    audio.join();
-    host.join();
-
-    EXPECT_TRUE (audioStayedFinite.load());
+    EXPECT_TRUE (meeting.audioStayedFinite);
     processor.releaseResources();
 }
