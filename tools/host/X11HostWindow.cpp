@@ -1,5 +1,7 @@
 #include "tools/host/X11HostWindow.h"
 
+#include "tools/host/X11Capture.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -21,29 +23,6 @@ namespace
         std::fprintf (stderr, "X error (ignored): %s, request %d.%d\n",
                       text, (int) event->request_code, (int) event->minor_code);
         return 0;
-    }
-
-    int shiftOf (unsigned long mask)
-    {
-        int shift = 0;
-
-        while (mask != 0 && (mask & 1) == 0)
-        {
-            mask >>= 1;
-            ++shift;
-        }
-
-        return shift;
-    }
-
-    std::uint8_t channel (unsigned long pixel, unsigned long mask)
-    {
-        if (mask == 0)
-            return 0;
-
-        const auto value = (pixel & mask) >> shiftOf (mask);
-        const auto maximum = mask >> shiftOf (mask);
-        return (std::uint8_t) ((value * 255 + maximum / 2) / maximum);
     }
 }
 
@@ -140,35 +119,8 @@ void X11HostWindow::processEvents()
 bool X11HostWindow::capture (RgbImage& image, std::string& error)
 {
     XSync (native->display, False);
-
-    auto* xImage = XGetImage (native->display, native->window, 0, 0,
-                              (unsigned int) native->width, (unsigned int) native->height,
-                              AllPlanes, ZPixmap);
-
-    if (xImage == nullptr)
-    {
-        error = "cannot read the window's picture";
-        return false;
-    }
-
-    image.width = native->width;
-    image.height = native->height;
-    image.pixels.assign (3 * (std::size_t) image.width * (std::size_t) image.height, 0);
-
-    for (int y = 0; y < image.height; ++y)
-    {
-        for (int x = 0; x < image.width; ++x)
-        {
-            const auto value = XGetPixel (xImage, x, y);
-            auto* out = image.pixel (x, y);
-            out[0] = channel (value, xImage->red_mask);
-            out[1] = channel (value, xImage->green_mask);
-            out[2] = channel (value, xImage->blue_mask);
-        }
-    }
-
-    XDestroyImage (xImage);
-    return true;
+    return captureX11Area (native->display, native->window, native->width, native->height,
+                           image, error, "cannot read the window's picture");
 }
 
 } // namespace vesmarhost

@@ -1,5 +1,7 @@
 #include "tools/host/X11InputDriver.h"
 
+#include "tools/host/X11Capture.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/XKBlib.h>
@@ -18,26 +20,6 @@ namespace
     void pause()
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (30));
-    }
-
-    int shiftOf (unsigned long mask)
-    {
-        int shift = 0;
-
-        for (; mask != 0 && (mask & 1) == 0; mask >>= 1)
-            ++shift;
-
-        return shift;
-    }
-
-    std::uint8_t channel (unsigned long pixel, unsigned long mask)
-    {
-        if (mask == 0)
-            return 0;
-
-        const auto value = (pixel & mask) >> shiftOf (mask);
-        const auto maximum = mask >> shiftOf (mask);
-        return (std::uint8_t) ((value * 255 + maximum / 2) / maximum);
     }
 }
 
@@ -144,33 +126,8 @@ bool X11InputDriver::captureScreen (RgbImage& image, std::string& error)
     XWindowAttributes attributes;
     XGetWindowAttributes (display, root, &attributes);
 
-    auto* xImage = XGetImage (display, root, 0, 0, (unsigned int) attributes.width, (unsigned int) attributes.height,
-                              AllPlanes, ZPixmap);
-
-    if (xImage == nullptr)
-    {
-        error = "cannot read the screen";
-        return false;
-    }
-
-    image.width = attributes.width;
-    image.height = attributes.height;
-    image.pixels.assign (3 * (std::size_t) image.width * (std::size_t) image.height, 0);
-
-    for (int y = 0; y < image.height; ++y)
-    {
-        for (int x = 0; x < image.width; ++x)
-        {
-            const auto value = XGetPixel (xImage, x, y);
-            auto* out = image.pixel (x, y);
-            out[0] = channel (value, xImage->red_mask);
-            out[1] = channel (value, xImage->green_mask);
-            out[2] = channel (value, xImage->blue_mask);
-        }
-    }
-
-    XDestroyImage (xImage);
-    return true;
+    return captureX11Area (display, root, attributes.width, attributes.height,
+                           image, error, "cannot read the screen");
 }
 
 } // namespace vesmarhost
