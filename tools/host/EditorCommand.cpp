@@ -141,8 +141,7 @@ int EditorCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
     const auto idleText = arguments.takeOption ("--idle-ms");
     const auto libraryPath = arguments.takePositional();
 
-    if (! libraryPath || ! arguments.getRemaining().empty())
-        throw std::invalid_argument ("usage: " + getUsage());
+    requireArguments (libraryPath.has_value(), arguments);
 
     const auto cycles = cyclesText ? parseInteger (*cyclesText, "--cycles") : 1;
     const auto numInstances = instancesText ? parseInteger (*instancesText, "--instances") : 1;
@@ -155,14 +154,10 @@ int EditorCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
 
     for (int i = 0; i < numInstances; ++i)
     {
-        std::string error;
-        instances.push_back (VstPluginInstance::load (*libraryPath, error));
+        instances.push_back (loadPlugin (*libraryPath, errors));
 
         if (instances.back() == nullptr)
-        {
-            errors << error << "\n";
             return 1;
-        }
 
         if (! instances.back()->hasFlag (effFlagsHasEditor))
         {

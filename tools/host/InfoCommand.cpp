@@ -85,17 +85,12 @@ int InfoCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& 
 
     const auto libraryPath = arguments.takePositional();
 
-    if (! libraryPath || ! arguments.getRemaining().empty())
-        throw std::invalid_argument ("usage: " + getUsage());
+    requireArguments (libraryPath.has_value(), arguments);
 
-    std::string error;
-    auto instance = VstPluginInstance::load (*libraryPath, error);
+    auto instance = loadPlugin (*libraryPath, errors);
 
     if (instance == nullptr)
-    {
-        errors << error << "\n";
         return 1;
-    }
 
     assignments.applyTo (*instance);
 

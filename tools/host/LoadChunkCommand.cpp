@@ -3,8 +3,6 @@
 #include "tools/host/PluginChunk.h"
 #include "tools/host/VstPluginInstance.h"
 
-#include <stdexcept>
-
 namespace vesmarhost
 {
 
@@ -27,19 +25,14 @@ int LoadChunkCommand::run (ArgumentList& arguments, std::ostream& out, std::ostr
     const auto libraryPath = arguments.takePositional();
     const auto inputPath = arguments.takePositional();
 
-    if (! libraryPath || ! inputPath || ! arguments.getRemaining().empty())
-        throw std::invalid_argument ("usage: " + getUsage());
+    requireArguments (libraryPath && inputPath, arguments);
 
     const auto chunk = PluginChunk::readFile (*inputPath);
 
-    std::string error;
-    auto instance = VstPluginInstance::load (*libraryPath, error);
+    auto instance = loadPlugin (*libraryPath, errors);
 
     if (instance == nullptr)
-    {
-        errors << error << "\n";
         return 1;
-    }
 
     if (rate)
         instance->prepare (parseNumber (*rate, "--rate"), 512);

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <stdexcept>
 #include <thread>
 
 namespace vesmarhost
@@ -98,8 +97,7 @@ int PlayCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& 
     const auto chunkToSave = arguments.takeOption ("--save-chunk");
     const auto libraryPath = arguments.takePositional();
 
-    if (! libraryPath || ! scriptPath || ! arguments.getRemaining().empty())
-        throw std::invalid_argument ("usage: " + getUsage());
+    requireArguments (libraryPath && scriptPath, arguments);
 
     const auto script = UserScript::load (*scriptPath);
 
@@ -115,13 +113,10 @@ int PlayCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& 
         return 1;
     }
 
-    auto instance = VstPluginInstance::load (*libraryPath, error);
+    auto instance = loadPlugin (*libraryPath, errors);
 
     if (instance == nullptr)
-    {
-        errors << error << "\n";
         return 1;
-    }
 
     if (! instance->hasFlag (effFlagsHasEditor))
     {

@@ -3,7 +3,6 @@
 #include "tools/host/VstPluginInstance.h"
 
 #include <csignal>
-#include <stdexcept>
 
 namespace vesmarhost
 {
@@ -26,19 +25,14 @@ int RaiseSignalCommand::run (ArgumentList& arguments, std::ostream& out, std::os
     const auto unloadFirst = arguments.takeFlag ("--unload-first");
     const auto libraryPath = arguments.takePositional();
 
-    if (! libraryPath || ! arguments.getRemaining().empty())
-        throw std::invalid_argument ("usage: " + getUsage());
+    requireArguments (libraryPath.has_value(), arguments);
 
     const auto signal = signalNumber ? parseInteger (*signalNumber, "--signal") : SIGSEGV;
 
-    std::string error;
-    auto instance = VstPluginInstance::load (*libraryPath, error);
+    auto instance = loadPlugin (*libraryPath, errors);
 
     if (instance == nullptr)
-    {
-        errors << error << "\n";
         return 1;
-    }
 
     if (unloadFirst)
         instance.reset();

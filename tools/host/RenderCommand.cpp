@@ -44,8 +44,7 @@ int RenderCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
     const auto block = arguments.takeOption ("--block");
     const auto libraryPath = arguments.takePositional();
 
-    if (! libraryPath || ! outputPath || ! arguments.getRemaining().empty() || (inputPath && signal))
-        throw std::invalid_argument ("usage: " + getUsage());
+    requireArguments (libraryPath && outputPath && ! (inputPath && signal), arguments);
 
     const auto blockSize = block ? parseInteger (*block, "--block") : 512;
     const auto tailSeconds = tail ? parseNumber (*tail, "--tail") : 0.0;
@@ -78,14 +77,10 @@ int RenderCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
     for (auto& channel : input.channels)
         channel.resize (channel.size() + tailSamples, 0.0f);
 
-    std::string error;
-    auto plugin = VstPluginInstance::load (*libraryPath, error);
+    auto plugin = loadPlugin (*libraryPath, errors);
 
     if (plugin == nullptr)
-    {
-        errors << error << "\n";
         return 1;
-    }
 
     plugin->prepare (input.sampleRate, blockSize);
     assignments.applyTo (*plugin);

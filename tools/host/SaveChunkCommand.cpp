@@ -4,8 +4,6 @@
 #include "tools/host/PluginChunk.h"
 #include "tools/host/VstPluginInstance.h"
 
-#include <stdexcept>
-
 namespace vesmarhost
 {
 
@@ -29,17 +27,12 @@ int SaveChunkCommand::run (ArgumentList& arguments, std::ostream& out, std::ostr
     const auto libraryPath = arguments.takePositional();
     const auto outputPath = arguments.takePositional();
 
-    if (! libraryPath || ! outputPath || ! arguments.getRemaining().empty())
-        throw std::invalid_argument ("usage: " + getUsage());
+    requireArguments (libraryPath && outputPath, arguments);
 
-    std::string error;
-    auto instance = VstPluginInstance::load (*libraryPath, error);
+    auto instance = loadPlugin (*libraryPath, errors);
 
     if (instance == nullptr)
-    {
-        errors << error << "\n";
         return 1;
-    }
 
     if (rate)
         instance->prepare (parseNumber (*rate, "--rate"), 512);
