@@ -1,5 +1,6 @@
 #include "processor/ParameterSet.h"
 #include "processor/VesmarParameter.h"
+#include "tests/support/NullAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -130,27 +131,7 @@ TEST (VesmarParameter, KeepsItsWholeNameForTheProduct)
 class ParameterSetTest : public ::testing::Test
 {
 protected:
-    struct Owner : juce::AudioProcessor
-    {
-        const juce::String getName() const override                        { return {}; }
-        void prepareToPlay (double, int) override                         {}
-        void releaseResources() override                                   {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override                       { return 0.0; }
-        bool acceptsMidi() const override                                  { return false; }
-        bool producesMidi() const override                                 { return false; }
-        juce::AudioProcessorEditor* createEditor() override                { return nullptr; }
-        bool hasEditor() const override                                    { return false; }
-        int getNumPrograms() override                                      { return 1; }
-        int getCurrentProgram() override                                   { return 0; }
-        void setCurrentProgram (int) override                              {}
-        const juce::String getProgramName (int) override                   { return {}; }
-        void changeProgramName (int, const juce::String&) override        {}
-        void getStateInformation (juce::MemoryBlock&) override             {}
-        void setStateInformation (const void*, int) override               {}
-    };
-
-    Owner owner;
+    testsupport::NullAudioProcessor owner;
     juce::AudioProcessorValueTreeState state { owner, nullptr };
     ParameterSet set { state };
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "processor/ParameterRandomizer.h"
+#include "tests/support/HostGestureRecorder.h"
+#include "tests/support/NullAudioProcessor.h"
 
 #include <string>
 #include <vector>
@@ -8,27 +10,10 @@
 namespace
 {
     /** A processor with the trajectory's four parameters and nothing else. */
-    class FourParameterProcessor : public juce::AudioProcessor
+    class FourParameterProcessor : public testsupport::NullAudioProcessor
     {
     public:
         FourParameterProcessor() : parameters (*this, nullptr, "Vesmar", createLayout()) {}
-
-        const juce::String getName() const override                     { return "test"; }
-        void prepareToPlay (double, int) override                       {}
-        void releaseResources() override                                {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override                    { return 0.0; }
-        bool acceptsMidi() const override                               { return false; }
-        bool producesMidi() const override                              { return false; }
-        juce::AudioProcessorEditor* createEditor() override             { return nullptr; }
-        bool hasEditor() const override                                 { return false; }
-        int getNumPrograms() override                                   { return 1; }
-        int getCurrentProgram() override                                { return 0; }
-        void setCurrentProgram (int) override                           {}
-        const juce::String getProgramName (int) override                { return {}; }
-        void changeProgramName (int, const juce::String&) override      {}
-        void getStateInformation (juce::MemoryBlock&) override          {}
-        void setStateInformation (const void*, int) override            {}
 
         juce::AudioProcessorValueTreeState parameters;
 
@@ -44,30 +29,6 @@ namespace
                         std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "y_traj_range", 1 }, "Y range", range, 0.5f));
             return layout;
         }
-    };
-
-    /** Writes down what the host would hear, in order. */
-    class HostRecorder : public juce::AudioProcessorListener
-    {
-    public:
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
-        {
-            events.push_back ("value " + std::to_string (index));
-        }
-
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-        {
-            events.push_back ("begin " + std::to_string (index));
-        }
-
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-        {
-            events.push_back ("end " + std::to_string (index));
-        }
-
-        std::vector<std::string> events;
     };
 
     const char* const trajectoryIDs[] = { "x_traj_amount", "x_traj_range", "y_traj_amount", "y_traj_range" };
@@ -96,7 +57,7 @@ namespace
 
         FourParameterProcessor processor;
         ParameterRandomizer randomizer;
-        HostRecorder host;
+        testsupport::HostGestureRecorder host;
     };
 }
 
@@ -151,7 +112,7 @@ TEST (ParameterRandomizer, InAbletonLiveSendsValuesWithoutGestures)
 TEST (ParameterRandomizer, AnEmptyGroupDoesNothingAndUnknownIdentifiersAreSkipped)
 {
     FourParameterProcessor processor;
-    HostRecorder host;
+    testsupport::HostGestureRecorder host;
     processor.addListener (&host);
 
     ParameterRandomizer randomizer (processor.parameters, false);

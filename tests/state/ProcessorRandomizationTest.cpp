@@ -5,6 +5,7 @@
 
 #include "processor/EngineRandomizer.h"
 #include "processor/VesmarAudioProcessor.h"
+#include "tests/support/HostGestureRecorder.h"
 
 #include <string>
 #include <vector>
@@ -68,29 +69,6 @@ namespace
             EXPECT_LE (diffuser.feed, 0.9f);
         }
     }
-
-    class HostRecorder : public juce::AudioProcessorListener
-    {
-    public:
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
-        {
-            events.push_back ("value " + std::to_string (index));
-        }
-
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-        {
-            events.push_back ("begin " + std::to_string (index));
-        }
-
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-        {
-            events.push_back ("end " + std::to_string (index));
-        }
-
-        std::vector<std::string> events;
-    };
 }
 
 TEST (ProcessorRandomization, EveryInstanceStartsWithItsOwnSound)
@@ -180,7 +158,7 @@ TEST (ProcessorRandomization, OneChainOrOneGranulizerLeavesTheRestAlone)
 TEST (ProcessorRandomization, TrajectoryRandomiserBracketsItsFourParametersForTheHost)
 {
     VesmarAudioProcessor processor;
-    HostRecorder host;
+    testsupport::HostGestureRecorder host;
     processor.addListener (&host);
 
     ASSERT_TRUE (processor.parameterRandomizer.sendsGestures());
