@@ -1,7 +1,5 @@
 #include "toolkit/HVBipolarLook.h"
 
-#include "processor/Palette.h"
-
 #include <cmath>
 
 namespace hlvn
@@ -22,15 +20,11 @@ void HVBipolarLook::drawLinearSliderBackground (juce::Graphics& g, int x, int y,
     if (style != juce::Slider::LinearHorizontal)
         return;
 
-    const auto thumb = slider.findColour (juce::Slider::thumbColourId);
-    const auto track = slider.findColour (juce::Slider::trackColourId);
     const juce::Rectangle<int> r (x, y, width, height);
-
-    g.setColour (track.withBrightness (0.1f));
-    g.fillRect (r);
+    fillLinearSliderTrack (g, r, slider);
 
     // The neutral value: a 2-pixel mark in the middle of the track.
-    g.setColour (thumb);
+    g.setColour (slider.findColour (juce::Slider::thumbColourId));
     g.fillRect (r.withSizeKeepingCentre (2, height).reduced (0, 2));
 
     // The bar grows from the middle towards the value. A value without a place
@@ -56,13 +50,7 @@ void HVBipolarLook::drawLinearSliderBackground (juce::Graphics& g, int x, int y,
 
     g.fillRect (bar.reduced (2));
 
-    g.setGradientFill (juce::ColourGradient (juce::Colours::transparentWhite, (float) x, (float) y,
-                                             juce::Colours::white.withAlpha (0.1f), (float) x, (float) (y + height),
-                                             false));
-    g.fillRect (r);
-
-    g.setColour (frameColour);
-    g.drawRect (r, 2);
+    drawLinearSliderTrackSheenAndFrame (g, r, true);
 }
 
 void HVBipolarLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,

@@ -442,27 +442,36 @@ void HVLook::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int wi
     if (! horizontal && style != juce::Slider::LinearVertical)
         return;
 
-    const auto thumb = slider.findColour (juce::Slider::thumbColourId);
-    const auto track = slider.findColour (juce::Slider::trackColourId);
     const juce::Rectangle<int> r (x, y, width, height);
-
-    g.setColour (track.withBrightness (0.1f));
-    g.fillRect (r);
+    fillLinearSliderTrack (g, r, slider);
 
     // The value bar runs from the minimum end (left, or bottom) to the thumb.
-    g.setColour (thumb);
+    g.setColour (slider.findColour (juce::Slider::thumbColourId));
     g.fillRect (horizontal ? r.withWidth ((int) sliderPos - x).reduced (2)
                            : r.withTrimmedTop ((int) sliderPos - y).reduced (2));
 
+    drawLinearSliderTrackSheenAndFrame (g, r, horizontal);
+}
+
+void HVLook::fillLinearSliderTrack (juce::Graphics& g, juce::Rectangle<int> track, juce::Slider& slider)
+{
+    g.setColour (slider.findColour (juce::Slider::trackColourId).withBrightness (0.1f));
+    g.fillRect (track);
+}
+
+void HVLook::drawLinearSliderTrackSheenAndFrame (juce::Graphics& g, juce::Rectangle<int> track, bool horizontal)
+{
+    const auto x = track.getX(), y = track.getY();
+
     g.setGradientFill (juce::ColourGradient (juce::Colours::transparentWhite, (float) x, (float) y,
                                              juce::Colours::white.withAlpha (0.1f),
-                                             horizontal ? (float) x : (float) (x + width),
-                                             horizontal ? (float) (y + height) : (float) y,
+                                             horizontal ? (float) x : (float) (x + track.getWidth()),
+                                             horizontal ? (float) (y + track.getHeight()) : (float) y,
                                              false));
-    g.fillRect (r);
+    g.fillRect (track);
 
     g.setColour (frameColour);
-    g.drawRect (r, 2);
+    g.drawRect (track, 2);
 }
 
 void HVLook::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height,

@@ -122,6 +122,13 @@ protected:
     /** Draws body, value arc (from arcStart to arcEnd), cap and pointer. */
     void drawKnob (juce::Graphics&, const KnobGeometry&, float arcStart, float arcEnd, juce::Slider&);
 
+    /** The dark ground of a linear slider's track, which the value bar goes on. */
+    static void fillLinearSliderTrack (juce::Graphics&, juce::Rectangle<int> track, juce::Slider&);
+
+    /** The light falling across a linear slider's track from its minimum end,
+        over the value bar, and the frame around the track. */
+    static void drawLinearSliderTrackSheenAndFrame (juce::Graphics&, juce::Rectangle<int> track, bool horizontal);
+
 private:
     static juce::Colour createBarColour (juce::Colour);
     static void fillBarShape (juce::Graphics&, float x, float y, float w, float h, juce::Colour, float strokeWidth);
