@@ -208,11 +208,7 @@ void HVLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, cons
     {
         g.setColour (backgroundColour);
         g.fillRect (0, 0, w, h);
-
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.01f), (float) w * 0.25f, 0.0f,
-                                                 juce::Colours::white.withAlpha (0.0f), (float) w * 0.75f, (float) h,
-                                                 false));
-        g.fillRect (0, 0, w, h);
+        fillRestingSheen (g, w, h);
 
         g.setColour (juce::Colours::black);
         g.drawRect (0, 0, w, h, 1);
@@ -221,6 +217,14 @@ void HVLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, cons
         g.setColour (frameColour);
         g.drawRect (2, 2, w - 4, h - 4, 1);
     }
+}
+
+void HVLook::fillRestingSheen (juce::Graphics& g, int width, int height)
+{
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.01f), (float) width * 0.25f, 0.0f,
+                                             juce::Colours::white.withAlpha (0.0f), (float) width * 0.75f, (float) height,
+                                             false));
+    g.fillRect (0, 0, width, height);
 }
 
 void HVLook::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool /*isMouseOverButton*/, bool isButtonDown)
@@ -337,10 +341,7 @@ void HVLook::drawComboBox (juce::Graphics& g, int width, int height, bool /*isBu
     g.fillRect (0, 0, width, height);
 
     // The same faint sheen and frame as a text button at rest.
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.01f), (float) width * 0.25f, 0.0f,
-                                             juce::Colours::white.withAlpha (0.0f), (float) width * 0.75f, (float) height,
-                                             false));
-    g.fillRect (0, 0, width, height);
+    fillRestingSheen (g, width, height);
 
     g.setColour (juce::Colours::black);
     g.drawRect (box.getLocalBounds(), 1);

@@ -130,6 +130,9 @@ protected:
     static void drawLinearSliderTrackSheenAndFrame (juce::Graphics&, juce::Rectangle<int> track, bool horizontal);
 
 private:
+    /** The faint light across a text button at rest, and a combo box. */
+    static void fillRestingSheen (juce::Graphics&, int width, int height);
+
     static juce::Colour createBarColour (juce::Colour);
     static void fillBarShape (juce::Graphics&, float x, float y, float w, float h, juce::Colour, float strokeWidth);
 
