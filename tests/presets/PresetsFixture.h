@@ -6,6 +6,7 @@
 #include "editor/VesmarAudioProcessorEditor.h"
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/presets/RecordingDesktop.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <memory>
@@ -13,30 +14,7 @@
 
 namespace presetstest
 {
-    /** A fresh empty folder under the temporary folder, deleted with its
-        content. Made atomically: tests run in several processes at once. */
-    class TemporaryFolder
-    {
-    public:
-        TemporaryFolder()   { folder = makeFolder(); }
-        ~TemporaryFolder()  { folder.deleteRecursively(); }
-
-        const juce::File& get() const noexcept   { return folder; }
-
-    private:
-        static juce::File makeFolder()
-        {
-            auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                               .getChildFile ("vesmar-presets-XXXXXX").getFullPathName().toStdString();
-            const auto* made = mkdtemp (pattern.data());
-            jassert (made != nullptr);
-            return juce::File (juce::String (made != nullptr ? made : "/nonexistent"));
-        }
-
-        juce::File folder;
-
-        JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
-    };
+    using vesmartest::TemporaryFolder;
 
     /** The editor's children by their place in the z-order. */
     enum Child

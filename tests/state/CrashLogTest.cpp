@@ -2,6 +2,7 @@
 
 #include "processor/CrashHandlerInstallation.h"
 #include "processor/CrashLog.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,8 +26,7 @@ namespace
             if (auto* home = std::getenv ("HOME"))
                 previous = home;
 
-            folder.createDirectory();
-            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+            setenv ("HOME", folder.get().getFullPathName().toRawUTF8(), 1);
         }
 
         ~TemporaryHome()
@@ -35,18 +35,16 @@ namespace
                 setenv ("HOME", previous->c_str(), 1);
             else
                 unsetenv ("HOME");
-
-            folder.deleteRecursively();
         }
 
         juce::File logFile() const
         {
-            return folder.getChildFile (".config").getChildFile ("Halvane Vorlen").getChildFile ("VesmarLog.txt");
+            return folder.get().getChildFile (".config").getChildFile ("Halvane Vorlen").getChildFile ("VesmarLog.txt");
         }
 
     private:
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vesmar-home", {}, false) };
+        // Made atomically: the tests run in several processes at once.
+        vesmartest::TemporaryFolder folder;
         std::optional<std::string> previous;
     };
 
