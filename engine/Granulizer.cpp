@@ -3,6 +3,7 @@
 #include "engine/TreeValue.h"
 
 #include <cmath>
+#include <cstring>
 #include <emmintrin.h>
 #include <initializer_list>
 #include <limits>
@@ -156,10 +157,21 @@ void Granulizer::processStretch (const float* input, float* output, int numSampl
 
     if (stretch.recording)
     {
-        for (int k = 0; k < numSamples; ++k)
+        // In at most two runs, split where the buffer wraps round.
+        for (int done = 0; done < numSamples;)
         {
-            stretch.overwritten[k] = stretch.samples[writePos];
-            record (stretch.samples, input[k]);
+            const int run = juce::jmin (numSamples - done, bufferLength - writePos);
+            std::memcpy (stretch.overwritten + done, stretch.samples + writePos, (size_t) run * sizeof (float));
+            std::memcpy (stretch.samples + writePos, input + done, (size_t) run * sizeof (float));
+
+            if (writePos == 0)
+                stretch.samples[bufferLength] = input[done];
+
+            writePos += run;
+            done += run;
+
+            if (writePos >= bufferLength)
+                writePos = 0;
         }
     }
 
@@ -293,6 +305,11 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
         pendingLanes |= pending[i] ? (1 << lane) : 0;
     }
 
+    // Local copies: the loops store through the stretch, so the compiler
+    // would otherwise read these again at every sample.
+    const int numSamples = stretch.numSamples;
+    const float* const window = stretch.window;
+
     const Lanes zero = _mm_setzero_ps();
     const Lanes one = _mm_set1_ps (1.0f);
     const Lanes windowScale = _mm_set1_ps (2047.0f);
@@ -310,7 +327,7 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
     Lanes lowestRead = readLanes;
     Lanes highestRead = readLanes;
 
-    for (int k = 0; k < stretch.numSamples; ++k)
+    for (int k = 0; k < numSamples; ++k)
     {
         if constexpr (withWindow)
         {
@@ -412,13 +429,13 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
 
     if (! readsRecordedPlaces)
     {
-        for (int k = 0; k < stretch.numSamples; ++k)
+        for (int k = 0; k < numSamples; ++k)
         {
             Lanes s0, s1;
             gatherPairs (samples, stretch.indices[k], s0, s1);
             const Lanes frac = _mm_load_ps (stretch.fractions[k]);
             const Lanes sample = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (s1, s0), frac), s0);
-            const Lanes env = withWindow ? gather (stretch.window, stretch.windowIndices[k]) : one;
+            const Lanes env = withWindow ? gather (window, stretch.windowIndices[k]) : one;
             _mm_store_ps (stretch.fractions[k], _mm_mul_ps (sample, _mm_mul_ps (env, gainLanes)));
         }
     }
@@ -426,20 +443,20 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
     {
         // Some lane may read a place that the stretch writes: each read asks
         // whether that place still held its old value at that sample.
-        const auto valueAt = [&stretch, this] (int index, int k) noexcept
+        const auto valueAt = [&stretch, numSamples, this] (int index, int k) noexcept
         {
             auto writtenAt = index - stretch.firstWrite;
 
             if (writtenAt < 0)
                 writtenAt += bufferLength;
 
-            if (writtenAt > k && writtenAt < stretch.numSamples)
+            if (writtenAt > k && writtenAt < numSamples)
                 return stretch.overwritten[writtenAt];
 
             return stretch.samples[index];
         };
 
-        for (int k = 0; k < stretch.numSamples; ++k)
+        for (int k = 0; k < numSamples; ++k)
         {
             for (int lane = 0; lane < slotsInGroup; ++lane)
             {
@@ -447,7 +464,7 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
                 const float s0 = valueAt (index, k);
                 const float s1 = valueAt (index + 1 < bufferLength ? index + 1 : 0, k);
                 const float sample = (s1 - s0) * stretch.fractions[k][lane] + s0;
-                const float env = withWindow ? stretch.window[stretch.windowIndices[k][lane]] : 1.0f;
+                const float env = withWindow ? window[stretch.windowIndices[k][lane]] : 1.0f;
                 stretch.fractions[k][lane] = sample * (env * gains[lane]);
             }
         }
@@ -459,7 +476,7 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
     auto& grains = stretch.fractions;
     int k = 0;
 
-    for (; k + 4 <= stretch.numSamples; k += 4)
+    for (; k + 4 <= numSamples; k += 4)
     {
         Lanes g0 = _mm_load_ps (grains[k]);
         Lanes g1 = _mm_load_ps (grains[k + 1]);
@@ -476,7 +493,7 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
         _mm_store_ps (stretch.sums + k, sums);
     }
 
-    for (; k < stretch.numSamples; ++k)
+    for (; k < numSamples; ++k)
         for (int lane = 0; lane < slotsInGroup; ++lane)
             stretch.sums[k] = stretch.sums[k] + grains[k][lane];
 }
