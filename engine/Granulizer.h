@@ -40,8 +40,9 @@ public:
     float processSample (float input) noexcept;
 
     /** The same as processSample for each of numSamples samples in turn, with
-        the same results to the bit; faster, since it runs one grain at a time
-        over a stretch of samples. input and output may be the same. */
+        the same results to the bit; faster, since it runs four grain slots side
+        by side in SIMD lanes over a stretch of samples. input and output may
+        be the same. */
     void processBlock (const float* input, float* output, int numSamples) noexcept;
 
     //==============================================================================

@@ -247,3 +247,62 @@ TEST (GranulizerBlock, ReadsAtTheLastSampleTakeSampleZeroAsTheNextOne)
 
     EXPECT_EQ (byBlock.getSlot (0).position, (float) lastIndex);
 }
+
+TEST (GranulizerBlock, MatchesSampleBySampleWithEverySlotPlayingForSeconds)
+{
+    // Settings as the randomiser draws them, with all 64 slots and each
+    // window, long enough for every grain to wrap and the recording to pass
+    // through many grains' segments; a new layout arrives now and then.
+    juce::Random random (77);
+
+    for (const int envelope : { 0, 1, 2 })
+    {
+        SCOPED_TRACE ("envelope " + std::to_string (envelope));
+        Granulizer bySample, byBlock;
+
+        for (auto* granulizer : { &bySample, &byBlock })
+        {
+            granulizer->setSampleRate (48000.0);
+            granulizer->reset();
+        }
+
+        std::vector<float> input, expected, actual;
+
+        for (int block = 0; block < 200; ++block)
+        {
+            if (block % 50 == 0)
+            {
+                GrainSettings settings;
+                settings.density = 64;
+                settings.envelope = envelope;
+                settings.size = 48.0f * (20.0f + 580.0f * random.nextFloat());
+                settings.speed = 0.5f + 1.5f * random.nextFloat();
+                settings.size_rnd = 0.25f * random.nextFloat();
+                settings.speed_rnd = 0.5f * random.nextFloat();
+                settings.amp_rnd = random.nextFloat();
+
+                const auto layout = Granulizer::drawLayout (settings, bySample.getBufferLength(), random);
+                bySample.adopt (settings, &layout);
+                byBlock.adopt (settings, &layout);
+            }
+
+            const auto numSamples = random.nextInt ({ 1, 1100 });
+            input.resize ((size_t) numSamples);
+            expected.resize ((size_t) numSamples);
+            actual.resize ((size_t) numSamples);
+
+            for (auto& sample : input)
+                sample = random.nextFloat() * 2.0f - 1.0f;
+
+            for (int k = 0; k < numSamples; ++k)
+                expected[(size_t) k] = bySample.processSample (input[(size_t) k]);
+
+            byBlock.processBlock (input.data(), actual.data(), numSamples);
+
+            for (int k = 0; k < numSamples; ++k)
+                ASSERT_EQ (bitsOf (actual[(size_t) k]), bitsOf (expected[(size_t) k])) << "block " << block << ", sample " << k;
+        }
+
+        expectSameSlots (bySample, byBlock, 200);
+    }
+}
