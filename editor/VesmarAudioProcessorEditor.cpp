@@ -1,7 +1,13 @@
 #include "editor/VesmarAudioProcessorEditor.h"
 
-#include "processor/VesmarAudioProcessor.h"
+#include "editor/UserGuide.h"
+#include "processor/CrashLog.h"
+#include "processor/EngineStateTree.h"
 #include "processor/Palette.h"
+#include "processor/PresetsLocation.h"
+#include "processor/ProductConstants.h"
+#include "processor/VesmarAudioProcessor.h"
+#include "processor/XmlScreen.h"
 #include "BinaryData.h"
 
 namespace
@@ -31,7 +37,8 @@ VesmarAudioProcessorEditor::VesmarAudioProcessorEditor (VesmarAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
       look (&p.uiScale),
-      bipolarLook (&p.uiScale)
+      bipolarLook (&p.uiScale),
+      presets (getPresetsDirectory())
 {
     // Every text and popup menu of the plug-in resolves its typeface through
     // the default look, so it must be in place before any child exists.
@@ -279,12 +286,216 @@ void VesmarAudioProcessorEditor::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void VesmarAudioProcessorEditor::buttonClicked (juce::Button*)
+void VesmarAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
-    // The commands behind the buttons come with the preset and menu handling.
+    if (button == generateWorldButton.get())            processor.randomizeAll();
+    else if (button == trajectoryRandomButton.get())    processor.parameterRandomizer.randomize();
+    else if (button == topLeftButton.get())             processor.randomizeChain (0);
+    else if (button == topRightButton.get())            processor.randomizeChain (1);
+    else if (button == bottomLeftButton.get())          processor.randomizeChain (2);
+    else if (button == bottomRightButton.get())         processor.randomizeChain (3);
+    else if (button == presetBoxButton.get())           showPresetMenu();
+    else if (button == previousButton.get())            loadPreviousPreset();
+    else if (button == nextButton.get())                loadNextPreset();
+    else if (button == saveButton.get())                savePresetAs();
+    else if (button == menuButton.get())                showMainMenu();
 }
 
 void VesmarAudioProcessorEditor::timerCallback()
 {
-    // Keeps the preset name on screen once the preset handling is in.
+    // The only place that changes the label: the preset commands, and the host
+    // restoring its state, change only the processor's name.
+    const auto name = processor.currentPreset.getName();
+
+    if (presetNameLabel->getText() != name)
+        presetNameLabel->setText (name, juce::dontSendNotification);
+}
+
+//==============================================================================
+void VesmarAudioProcessorEditor::buildMainMenu (juce::PopupMenu& menu) const
+{
+    menu.addItem (reseedItem, "RESEED");
+    menu.addItem (userGuideItem, "USER GUIDE");
+    menu.addItem (openPresetsDirectoryItem, "OPEN PRESETS DIRECTORY");
+    menu.addItem (goToCrashLogItem, "GO TO CRASH LOG");
+    menu.addItem (versionItem, (pluginProductName + " " + pluginVersionString).toUpperCase(), false);
+}
+
+void VesmarAudioProcessorEditor::showMainMenu()
+{
+    juce::PopupMenu menu;
+    buildMainMenu (menu);
+
+    const auto options = juce::PopupMenu::Options().withTargetComponent (menuButton.get())
+                                                   .withItemThatMustBeVisible (1)
+                                                   .withMinimumWidth (40)
+                                                   .withMaximumNumColumns (0)
+                                                   .withStandardItemHeight (0);
+
+    runMainMenuCommand (desktop->showMenu (menu, options));
+}
+
+void VesmarAudioProcessorEditor::runMainMenuCommand (int itemId)
+{
+    switch (itemId)
+    {
+        case reseedItem:
+            // Only later randomisations notice: no setting changes now.
+            processor.random.setSeedRandomly();
+            processor.parameterRandomizer.reseed();
+            break;
+
+        case userGuideItem:
+            desktop->openInBrowser (UserGuide::getPage());
+            break;
+
+        case openPresetsDirectoryItem:
+            desktop->revealToUser (presets.getDirectory());
+            break;
+
+        case goToCrashLogItem:
+            // Opening the log writes a header and the system information, so
+            // the file exists even when nothing ever crashed.
+            desktop->revealToUser (juce::File (CrashLog::getCrashLogPath()));
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+juce::StringArray VesmarAudioProcessorEditor::getPresetNames() const
+{
+    return presets.getPresetNames();
+}
+
+void VesmarAudioProcessorEditor::loadNextPreset()
+{
+    const auto names = getPresetNames();
+    const auto index = PresetLibrary::indexAfter (names, processor.currentPreset.getName());
+
+    if (index >= 0)
+        loadPreset (names, index);
+}
+
+void VesmarAudioProcessorEditor::loadPreviousPreset()
+{
+    const auto names = getPresetNames();
+    const auto index = PresetLibrary::indexBefore (names, processor.currentPreset.getName());
+
+    if (index >= 0)
+        loadPreset (names, index);
+}
+
+void VesmarAudioProcessorEditor::showPresetMenu()
+{
+    const auto current = processor.currentPreset.getName();
+    const auto names = getPresetNames();
+
+    if (names.isEmpty())
+        return;
+
+    juce::PopupMenu menu;
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        if (names[i] == current)
+            menu.addColouredItem (i + 1, names[i], accentColour, true, false);
+        else
+            menu.addItem (i + 1, names[i], true, false);
+    }
+
+    const auto options = juce::PopupMenu::Options().withTargetComponent (presetBoxButton.get())
+                                                   .withItemThatMustBeVisible (1)
+                                                   .withMinimumWidth (40)
+                                                   .withMaximumNumColumns (4)
+                                                   .withStandardItemHeight (0);
+
+    // The list that was shown is the one loaded from, whatever the folder holds by now.
+    const auto result = desktop->showMenu (menu, options);
+
+    if (result > 0)
+        loadPreset (names, result - 1);
+}
+
+void VesmarAudioProcessorEditor::loadPreset (juce::StringArray names, int index)
+{
+    if (! juce::isPositiveAndBelow (index, names.size()))
+        return;
+
+    const auto name = names[index];
+    const auto file = presets.getPresetFile (name);
+
+    // Read and screened like any input from outside; a file that fails changes nothing.
+    const auto preset = PresetLibrary::readPresetFile (file);
+
+    if (preset == nullptr)
+        return;
+
+    const auto state = juce::ValueTree::fromXml (*preset);
+
+    if (! state.isValid() || ! hostStateCouldHold (state, name))
+        return;
+
+    // The same rules as a restored host state, except that a preset's name is
+    // its file's name: any "Metadata" child is carried along like any other.
+    processor.applyStateTree (state, false);
+    processor.currentPreset.set (name, file.getFullPathName());
+}
+
+bool VesmarAudioProcessorEditor::hostStateCouldHold (const juce::ValueTree& preset, const juce::String& presetName) const
+{
+    // What a preset holds beyond the engine's settings stays in the parameter
+    // state and goes into every host state saved from now on. The host's
+    // reader screens that state more tightly than a preset file (it is one
+    // line, with some characters escaped), so a preset that would make the
+    // host's project impossible to reopen is refused here instead.
+    auto state = preset.createCopy();
+    auto& store = processor.getEngineSettings();
+    auto settings = store.read();
+
+    EngineStateTree::applyAndRemove (state, settings, store.getSampleRate());
+    EngineStateTree::appendTo (state, settings, store.getSampleRate());
+
+    juce::ValueTree metadata { juce::Identifier (processor.metadataType) };
+    metadata.setProperty (juce::Identifier (processor.presetNameProperty), presetName, nullptr);
+    state.appendChild (metadata, nullptr);
+
+    const auto xml = state.createXml();
+
+    if (xml == nullptr)
+        return false;
+
+    const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+    // Room for the parameter children that the parameter state adds for any
+    // parameter the preset leaves out.
+    XmlScreen::Limits limits;
+    limits.maxBytes -= 4096;
+    limits.maxElements -= 32;
+    limits.maxAttributes -= 64;
+
+    return XmlScreen::accepts (text.toRawUTF8(), text.getNumBytesAsUTF8(), limits);
+}
+
+void VesmarAudioProcessorEditor::savePresetAs()
+{
+    const auto chosen = desktop->chooseFileToSave ("Save Preset", presets.getDirectory(), getPresetFilePattern());
+
+    if (! chosen.has_value())
+        return;
+
+    const auto file = PresetLibrary::withPresetExtension (*chosen);
+
+    // The dialog asked about the name as typed; when the extension turns it
+    // into another file that exists, that file is asked about too, so no
+    // preset is replaced without the user's word.
+    if (file != *chosen && file.exists() && ! desktop->confirmOverwrite (file))
+        return;
+
+    const auto preset = processor.createStateTree (false).createXml();
+
+    if (preset != nullptr && PresetLibrary::writePresetFile (*preset, file))
+        processor.currentPreset.set (file.getFileNameWithoutExtension(), file.getFullPathName());
 }

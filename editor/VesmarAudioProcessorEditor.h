@@ -2,7 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/EditorDesktop.h"
 #include "editor/EditorLayout.h"
+#include "editor/NativeEditorDesktop.h"
+#include "editor/PresetLibrary.h"
 #include "editor/VesmarPad.h"
 #include "toolkit/HVLook.h"
 #include "toolkit/HVBipolarLook.h"
@@ -14,6 +17,10 @@ class VesmarAudioProcessor;
     The plug-in's window: a fixed 480 by 600 component with the preset row,
     the XY pad between its randomise buttons, the trajectory switch and the
     knobs. The host's wrapper builds a new one on every open.
+
+    Its buttons randomise the engine, step through, list and save presets and
+    open the main menu; a 100 ms timer keeps the current preset's name on
+    screen. Everything here runs on the message thread.
 
     Members are destroyed in reverse declaration order: each attachment,
     declared right after its control, goes before that control, and the two
@@ -48,9 +55,68 @@ public:
         from the centre of one to the centre of the other. */
     juce::Rectangle<float> getConnectorBounds() const;
 
+    //==============================================================================
+    // Presets. The current preset's name and file live in the processor, which
+    // outlives the editor; the label follows the name at the next timer tick.
+
+    /** The presets in the presets folder, read afresh on every call. */
+    juce::StringArray getPresetNames() const;
+
+    /** Loads the preset after the current one, the first after the last one,
+        and the first when the current one is not listed. */
+    void loadNextPreset();
+
+    /** Loads the preset before the current one, the last before the first one,
+        and the first when the current one is not listed. */
+    void loadPreviousPreset();
+
+    /** Lists the presets in a menu on the preset box, the current one in the
+        accent colour, and loads the one chosen. */
+    void showPresetMenu();
+
+    /** Loads the preset at index of names: the engine settings, the parameters
+        and, as the current preset, its name and file. A file that cannot be read
+        or is refused changes nothing. */
+    void loadPreset (juce::StringArray names, int index);
+
+    /** Asks for a file name and saves the parameters and engine settings there
+        as a preset, which becomes the current one. */
+    void savePresetAs();
+
+    //==============================================================================
+    /** Appends the main menu's items: the four commands, then the version line. */
+    void buildMainMenu (juce::PopupMenu& menu) const;
+
+    /** The main menu's item ids. */
+    enum MainMenuItem
+    {
+        reseedItem = 1,
+        userGuideItem = 2,
+        openPresetsDirectoryItem = 3,
+        goToCrashLogItem = 4,
+        versionItem = -10
+    };
+
+    //==============================================================================
+    /** Where menus, dialogs, the file manager and the browser are asked for;
+        tests give their own. The desktop must outlive the editor's use of it. */
+    void setDesktop (EditorDesktop& newDesktop) noexcept     { desktop = &newDesktop; }
+
+    /** The folder the preset commands work in: the presets folder unless a
+        test gives another. */
+    void setPresetsDirectory (const juce::File& directory)   { presets = PresetLibrary (directory); }
+
 private:
     /** Adds a button that springs back after a click and reports it here. */
     void addSpringButton (juce::DrawableButton& button);
+
+    /** Shows the main menu on its button and runs the command chosen. */
+    void showMainMenu();
+    void runMainMenuCommand (int itemId);
+
+    /** Whether the host could restore the state that this preset would leave
+        behind (see loadPreset). */
+    bool hostStateCouldHold (const juce::ValueTree& preset, const juce::String& presetName) const;
 
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -96,6 +162,11 @@ private:
     std::unique_ptr<juce::DrawableButton> menuButton;
 
     std::unique_ptr<juce::Drawable> makerIcon, productLogo;
+
+    // The commands' surroundings: where they ask the user and where presets live.
+    NativeEditorDesktop nativeDesktop;
+    EditorDesktop* desktop = &nativeDesktop;
+    PresetLibrary presets;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VesmarAudioProcessorEditor)
 };

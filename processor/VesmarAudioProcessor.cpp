@@ -3,10 +3,15 @@
 #include "editor/VesmarAudioProcessorEditor.h"
 
 #include "engine/ResonatorLanes.h"
+#include "processor/EngineRandomizer.h"
+#include "processor/NumberText.h"
 #include "processor/PresetsLocation.h"
 #include "processor/ProductConstants.h"
+#include "processor/StateChunk.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace
 {
@@ -33,8 +38,6 @@ namespace
 VesmarAudioProcessor::VesmarAudioProcessor()
     : parameters (*this, nullptr)
 {
-    installCrashHandler();
-
     for (int channel = 0; channel < numEngineChannels; ++channel)
     {
         diffusers.add (new Diffuser (channel == 0 ? 26.0f : 26.1f));
@@ -85,21 +88,165 @@ VesmarAudioProcessor::VesmarAudioProcessor()
 
 VesmarAudioProcessor::~VesmarAudioProcessor() = default;
 
-void VesmarAudioProcessor::installCrashHandler()
-{
-}
-
 void VesmarAudioProcessor::addTrajectoryParametersToRandomizer()
 {
+    for (auto index : { ParameterSet::xTrajAmount, ParameterSet::xTrajRange,
+                        ParameterSet::yTrajAmount, ParameterSet::yTrajRange })
+        parameterRandomizer.addParameter (parameterSet->getParameterID (index));
 }
 
 void VesmarAudioProcessor::drawInitialEngineSettings()
 {
+    randomizeAll();
+}
+
+//==============================================================================
+void VesmarAudioProcessor::randomizeGranulizer (int chain, int channel)
+{
+    const auto rate = engineSettings->getSampleRate();
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineRandomizer::randomizeGranulizer (settings, random, chain, channel, rate);
+    });
+}
+
+void VesmarAudioProcessor::randomizeChain (int chain)
+{
+    const auto rate = engineSettings->getSampleRate();
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineRandomizer::randomizeChain (settings, random, chain, rate);
+    });
+}
+
+void VesmarAudioProcessor::randomizeAll()
+{
+    // One edit: the audio thread takes all eighteen objects' new settings at once.
+    const auto rate = engineSettings->getSampleRate();
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineRandomizer::randomizeAll (settings, random, rate);
+    });
+}
+
+//==============================================================================
+juce::ValueTree VesmarAudioProcessor::createStateTree (bool withPresetName)
+{
+    auto state = [this]
+    {
+        const juce::ScopedLock lock (parameterStateLock);
+        return parameters.copyState();
+    }();
+
+    EngineStateTree::appendTo (state, engineSettings->read(), engineSettings->getSampleRate());
+
+    if (withPresetName)
+    {
+        juce::ValueTree metadata { juce::Identifier (metadataType) };
+        metadata.setProperty (juce::Identifier (presetNameProperty), currentPreset.getName(), nullptr);
+        state.appendChild (metadata, nullptr);
+    }
+
+    return state;
+}
+
+void VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPresetName)
+{
+    if (! state.isValid())
+        return;
+
+    const auto rate = engineSettings->getSampleRate();
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineStateTree::applyAndRemove (state, settings, rate);
+    });
+
+    if (readsPresetName)
+    {
+        // Every "Metadata" child is applied in order, so the last one's name remains.
+        std::optional<juce::String> restoredName;
+
+        for (int i = 0; i < state.getNumChildren();)
+        {
+            const auto child = state.getChild (i);
+
+            if (child.hasType (juce::Identifier (metadataType)))
+            {
+                restoredName = child.getProperty (juce::Identifier (presetNameProperty)).toString();
+                state.removeChild (i, nullptr);
+            }
+            else
+            {
+                ++i;
+            }
+        }
+
+        if (restoredName.has_value())
+            currentPreset.setName (*restoredName);
+    }
+
+    const juce::ScopedLock lock (parameterStateLock);
+    keepParameterValuesFinite (state);
+    parameters.replaceState (state);
+    writeParameterValuesIntoState();
+}
+
+void VesmarAudioProcessor::writeParameterValuesIntoState()
+{
+    // The parameter state brings a value from outside into its parameter's
+    // range, and leaves a parameter without a child as it was, but it keeps the
+    // children's text as it came: an out-of-range value, or no value at all,
+    // which the next restore would read as the parameter's default. Every
+    // child now says what its parameter holds, so a state saved from here
+    // brings back exactly these values.
+    const juce::Identifier idProperty ("id"), valueProperty ("value");
+
+    for (auto child : parameters.state)
+        if (auto* value = parameters.getRawParameterValue (child[idProperty].toString()))
+            child.setProperty (valueProperty, value->load(), nullptr);
+}
+
+void VesmarAudioProcessor::keepParameterValuesFinite (juce::ValueTree& state)
+{
+    // The parameter state links every child whose "id" names a parameter, of
+    // whatever type, and hands its "value" to the parameter and the host.
+    const juce::Identifier idProperty ("id"), valueProperty ("value");
+
+    for (auto child : state)
+    {
+        const auto* value = child.getPropertyPointer (valueProperty);
+
+        if (value == nullptr)
+            continue;
+
+        if (value->isString())
+        {
+            const auto text = value->toString();
+            const auto safeText = NumberText::withBoundedExponents (text);
+
+            if (safeText != text)
+                child.setProperty (valueProperty, safeText, nullptr);
+
+            value = child.getPropertyPointer (valueProperty);
+        }
+
+        if (std::isfinite ((float) *value))
+            continue;
+
+        if (auto* current = parameters.getRawParameterValue (child[idProperty].toString()))
+            child.setProperty (valueProperty, current->load(), nullptr);
+    }
 }
 
 //==============================================================================
 const juce::String VesmarAudioProcessor::getName() const    { return pluginProductName; }
-double VesmarAudioProcessor::getTailLengthSeconds() const    { return 0.0; }
+
+// The host's tail-size request must read 0 samples, yet a tail of exactly 0.0
+// would make the framework's VST wrapper flag the plug-in as silent in stop,
+// which it is not: the resonators and the diffuser ring on after the input
+// ends. The smallest positive duration is below one sample at any rate.
+double VesmarAudioProcessor::getTailLengthSeconds() const    { return std::numeric_limits<double>::denorm_min(); }
+
 bool VesmarAudioProcessor::acceptsMidi() const               { return true; }
 bool VesmarAudioProcessor::producesMidi() const              { return false; }
 
@@ -113,8 +260,20 @@ void VesmarAudioProcessor::setCurrentProgram (int)                           {}
 const juce::String VesmarAudioProcessor::getProgramName (int)                { return {}; }
 void VesmarAudioProcessor::changeProgramName (int, const juce::String&)     {}
 
-void VesmarAudioProcessor::getStateInformation (juce::MemoryBlock&)         {}
-void VesmarAudioProcessor::setStateInformation (const void*, int)           {}
+//==============================================================================
+void VesmarAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = createStateTree (true).createXml())
+        StateChunk::write (*xml, destData);
+}
+
+void VesmarAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // A chunk is outside input: StateChunk screens it before anything parses it,
+    // and whatever it refuses changes nothing.
+    if (auto xml = StateChunk::read (data, sizeInBytes))
+        applyStateTree (juce::ValueTree::fromXml (*xml), true);
+}
 
 bool VesmarAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

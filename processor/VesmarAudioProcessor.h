@@ -3,9 +3,13 @@
 #include "engine/Diffuser.h"
 #include "engine/Granulizer.h"
 #include "engine/Resonator.h"
+#include "processor/CrashHandlerInstallation.h"
 #include "processor/DcBlocker.h"
 #include "processor/EngineSettingsStore.h"
+#include "processor/EngineStateTree.h"
+#include "processor/ParameterRandomizer.h"
 #include "processor/ParameterSet.h"
+#include "processor/SharedPresetIdentity.h"
 #include "processor/SmoothedParameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -64,23 +68,56 @@ public:
     int getMaximumPieceLength() const noexcept;
 
     //==============================================================================
+    // New random engine settings, drawn from `random` (message thread; the
+    // constructor draws the first). They reach the audio thread at its next block.
+
+    /** New grain settings for one granulizer: chain 0..3, channel 0..1. */
+    void randomizeGranulizer (int chain, int channel);
+
+    /** New resonator and grain settings for one chain (0..3) on both channels. */
+    void randomizeChain (int chain);
+
+    /** All four chains, then both diffusers. */
+    void randomizeAll();
+
+    //==============================================================================
+    /** Restores a state tree, as a restored host state or a loaded preset brings
+        it: the engine-settings children are applied to the engine and removed,
+        with `readsPresetName` the "Metadata" children set the preset name and are
+        removed too, and what is left becomes the parameter state, where every
+        parameter value that is not a finite number is replaced by the
+        parameter's current value. Any thread but the audio thread. */
+    void applyStateTree (juce::ValueTree state, bool readsPresetName);
+
+    /** The state tree as the host state saves it: the parameter state, the
+        eighteen engine-settings children and, with `withPresetName`, the
+        "Metadata" child. Any thread but the audio thread. */
+    juce::ValueTree createStateTree (bool withPresetName);
+
+    //==============================================================================
     // Members in construction order. The order is part of the design: the
     // parameter state exists before the parameter set that fills it, and the
     // smoothers are built from the parameters' values.
 
     // Node types and property names of the engine-settings trees.
-    const juce::String granulizerType { "Granulizer" };
-    const juce::String resonatorType { "Resonator" };
-    const juce::String diffuserType { "Diffuser" };
+    const juce::String granulizerType { EngineStateTree::granulizerType };
+    const juce::String resonatorType { EngineStateTree::resonatorType };
+    const juce::String diffuserType { EngineStateTree::diffuserType };
     const juce::String metadataType { "Metadata" };
-    const juce::String channelProperty { "channel" };
-    const juce::String poleProperty { "pole" };
+    const juce::String channelProperty { EngineStateTree::channelProperty };
+    const juce::String poleProperty { EngineStateTree::poleProperty };
     const juce::String presetNameProperty { "preset_name" };
 
     /** Mean over the channels of the wet signal's RMS in the last block, taken
         after output gain and DC blocking. Written by the audio thread. */
     std::atomic<float> outputLevel { 0.0f };
 
+private:
+    /** The crash log's handler, installed for the whole process while any
+        instance exists (every instance installs it again). */
+    CrashHandlerInstallation crashHandlerInstallation;
+
+public:
     /** The ten host parameters; the editor binds its controls to them. */
     juce::AudioProcessorValueTreeState parameters;
 
@@ -125,7 +162,8 @@ public:
     /** The generator of the engine randomisers; reseeded by the editor. */
     juce::Random random;
 
-    // The trajectory randomiser, built on `parameters`, is declared here.
+    /** The trajectory randomiser: the editor's button and RESEED command use it. */
+    ParameterRandomizer parameterRandomizer { parameters };
 
 private:
     juce::AudioBuffer<float> dryBuffer;
@@ -137,14 +175,18 @@ public:
     float uiScale = 1.0f;
 
     /** The current preset: its name ("INIT" until one is loaded or saved) and
-        file path, kept together. */
-    struct PresetIdentity
-    {
-        juce::String presetName { "INIT" };
-        juce::String presetPath;
-    };
+        file path, kept together and shared between the message thread and the
+        host's state requests under a lock of their own. */
+    SharedPresetIdentity currentPreset;
 
-    PresetIdentity currentPreset;
+private:
+    /** Serialises the threads that replace or copy the parameter state (a
+        host's state request, a preset loaded on the message thread): the
+        framework's parameter state is not safe for that by itself. The audio
+        thread never takes it; it reads the parameters' own atomic values. */
+    juce::CriticalSection parameterStateLock;
+
+public:
 
     //==============================================================================
     /** One step of the moving point: moves it, bounces it inside the box
@@ -156,11 +198,18 @@ public:
 
 private:
     //==============================================================================
-    /** Installs the crash handler for the whole process (every instance again). */
-    static void installCrashHandler();
-
     /** Hands the trajectory parameters to the trajectory randomiser. */
     void addTrajectoryParametersToRandomizer();
+
+    /** Before the parameter state takes up a state tree: cuts the exponents
+        the framework cannot read safely from every parameter value, and
+        replaces every value that is not a finite number with the parameter's
+        current value. */
+    void keepParameterValuesFinite (juce::ValueTree& state);
+
+    /** Writes every parameter's value into its child of the parameter state,
+        after the parameter state has taken a restored tree. */
+    void writeParameterValuesIntoState();
 
     /** Draws the engine settings every instance starts with. */
     void drawInitialEngineSettings();

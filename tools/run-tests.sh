@@ -11,11 +11,11 @@ jobs="$(nproc)"
 
 configure_and_build() {
     local dir="$1"; shift
-    cmake -S . -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+    mkdir -p "$dir"
+    cmake -S . -B "$dir" -G Ninja "$@" > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
     cmake --build "$dir" -j "$jobs"
 }
 
-mkdir -p build
 configure_and_build build
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
 

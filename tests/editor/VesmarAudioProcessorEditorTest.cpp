@@ -133,8 +133,12 @@ TEST_F (EditorTest, ChildrenStayOnTheirRectanglesWhateverTheSize)
 TEST_F (EditorTest, OnlyTheTrajectorySwitchTogglesAndItFollowsTheParameter)
 {
     for (int i = 0; i < (int) std::size (children); ++i)
+    {
         if (auto* button = dynamic_cast<juce::Button*> (&child (i)))
+        {
             EXPECT_EQ (button->getClickingTogglesState(), i == trajectoryButtonIndex) << children[i].name;
+        }
+    }
 
     auto& trajectoryButton = childAs<juce::DrawableButton> (trajectoryButtonIndex);
     auto* trajectory = processor.parameters.getParameter ("trajectory");
@@ -166,8 +170,12 @@ TEST_F (EditorTest, ImageButtonsShowTheirOnArtOnlyWhilePressedOrOn)
     EXPECT_EQ (childAs<juce::DrawableButton> (presetBoxButtonIndex).getStyle(), juce::DrawableButton::ImageStretched);
 
     for (int i = 0; i < (int) std::size (children); ++i)
+    {
         if (auto* b = dynamic_cast<juce::DrawableButton*> (&child (i)))
+        {
             EXPECT_FALSE (b->getWantsKeyboardFocus()) << children[i].name;
+        }
+    }
 }
 
 TEST_F (EditorTest, CaptionsHaveTheirTextsColoursAndFontHeights)

@@ -47,15 +47,13 @@ TEST_F (PluginTest, IsAnEffectNotAnInstrument)
 
 TEST_F (PluginTest, FlagsEditorReplacingAndChunksWithoutDoublePrecision)
 {
-    // The framework's wrapper adds "no sound in stop" for a plug-in whose tail
-    // is 0 seconds; that bit is its own and not part of the product's set.
     const auto expected = (pluginHasEditor ? effFlagsHasEditor : 0)
                         | effFlagsCanReplacing
-                        | effFlagsProgramChunks
-                        | effFlagsNoSoundInStop;
+                        | effFlagsProgramChunks;
 
     EXPECT_EQ (plugin->getFlags(), expected);
     EXPECT_FALSE (plugin->hasFlag (effFlagsCanDoubleReplacing));
+    EXPECT_FALSE (plugin->hasFlag (effFlagsNoSoundInStop)); // it rings on after its input stops
 }
 
 TEST_F (PluginTest, HasStereoInputAndOutput)
@@ -90,10 +88,13 @@ TEST_F (PluginTest, HasNoLatencyAndNoTail)
     EXPECT_EQ (plugin->getInitialDelay(), 0);
     EXPECT_EQ (plugin->getTailSize(), 0);
 
-    plugin->prepare (48000.0, 512);
+    for (auto rate : { 48000.0, 192000.0 })
+    {
+        plugin->prepare (rate, 512);
 
-    EXPECT_EQ (plugin->getInitialDelay(), 0);
-    EXPECT_EQ (plugin->getTailSize(), 0);
+        EXPECT_EQ (plugin->getInitialDelay(), 0);
+        EXPECT_EQ (plugin->getTailSize(), 0);
+    }
 }
 
 TEST_F (PluginTest, AsksForMidiOnEveryResume)

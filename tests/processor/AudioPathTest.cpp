@@ -338,6 +338,7 @@ TEST_F (ProcessorFixture, DiffusersRunWithForcedDampingWhateverWasRestored)
 TEST_F (ProcessorFixture, SettingsWrittenTakeEffectAtTheNextBlock)
 {
     prepare (44100.0, 64);
+    const auto freqBefore = peer.resonator (2, 1).getSettings().freq;
 
     processor.getEngineSettings().edit ([] (EngineSettings& s)
     {
@@ -346,7 +347,7 @@ TEST_F (ProcessorFixture, SettingsWrittenTakeEffectAtTheNextBlock)
         s.granulizers[3][0].settings.density = 20;
     });
 
-    EXPECT_EQ (peer.resonator (2, 1).getSettings().freq, 220.0f);
+    EXPECT_EQ (peer.resonator (2, 1).getSettings().freq, freqBefore);
 
     auto buffer = makeInput (2, 64);
     juce::MidiBuffer midi;

@@ -2,7 +2,11 @@
 
 #include "tools/host/EditorCommand.h"
 #include "tools/host/InfoCommand.h"
+#include "tools/host/LoadChunkCommand.h"
+#include "tools/host/PlayCommand.h"
+#include "tools/host/RaiseSignalCommand.h"
 #include "tools/host/RenderCommand.h"
+#include "tools/host/SaveChunkCommand.h"
 
 #include <stdexcept>
 
@@ -14,6 +18,10 @@ HostCommandLine::HostCommandLine()
     addCommand (std::make_unique<InfoCommand>());
     addCommand (std::make_unique<RenderCommand>());
     addCommand (std::make_unique<EditorCommand>());
+    addCommand (std::make_unique<SaveChunkCommand>());
+    addCommand (std::make_unique<LoadChunkCommand>());
+    addCommand (std::make_unique<RaiseSignalCommand>());
+    addCommand (std::make_unique<PlayCommand>());
 }
 
 void HostCommandLine::addCommand (std::unique_ptr<HostCommand> command)

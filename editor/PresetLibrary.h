@@ -1,0 +1,77 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstddef>
+#include <memory>
+
+/**
+    The preset files in one folder: which presets there are, which file a
+    listed name stands for, and how a preset file is read and written.
+
+    A preset's name is its file's name without the extension. The list is read
+    from the folder on every call, in the order the file system gives, and never
+    cached. Preset files are input from outside: they are read only when they are
+    ordinary files of a sensible size, and screened before the XML parser sees
+    them.
+
+    Everything here works on files and XML; what a preset does to the processor
+    lies with the editor.
+*/
+class PresetLibrary
+{
+public:
+    /** Preset files are far smaller: a few kilobytes. The limit leaves room for
+        the children that a state carries along, written out with indentation. */
+    static constexpr size_t maxFileBytes = 4 * 1024 * 1024;
+
+    explicit PresetLibrary (const juce::File& directory);
+
+    const juce::File& getDirectory() const noexcept    { return directory; }
+
+    /** The names of the preset files in the folder, not looking into subfolders,
+        hidden files included. An empty list when the folder is missing or empty. */
+    juce::StringArray getPresetNames() const;
+
+    /** The file a listed name stands for: the name and the preset extension in
+        the folder. A name with dots of its own keeps them. When no file is
+        spelled exactly so, the listed file whose extension differs only in
+        letter case ("Bass.VPST" is listed as "Bass"). */
+    juce::File getPresetFile (const juce::String& name) const;
+
+    //==============================================================================
+    /** The index of the exact, case-sensitive match of current, or -1. */
+    static int indexOf (const juce::StringArray& names, const juce::String& current);
+
+    /** Where the next arrow goes from current: the one after it, the first
+        after the last one, the first when current is not listed; -1 when the
+        list is empty. */
+    static int indexAfter (const juce::StringArray& names, const juce::String& current);
+
+    /** Where the previous arrow goes from current: the one before it, the last
+        before the first one, the first when current is not listed; -1 when the
+        list is empty. */
+    static int indexBefore (const juce::StringArray& names, const juce::String& current);
+
+    //==============================================================================
+    /** The chosen file when it has the preset extension in any letter case,
+        otherwise the file with its extension replaced by (or extended with) it. */
+    static juce::File withPresetExtension (const juce::File& chosen);
+
+    /** The document element of a preset file, or null when the file is not an
+        ordinary readable file, is too large, or holds text that the screen
+        refuses or that is not well-formed XML. */
+    static std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file);
+
+    /** How preset files are written: an XML declaration with the encoding
+        UTF-8, an empty line, a line holding a single space, then the element
+        indented, attribute lists wrapped after 60 characters, every line
+        ending in CR LF. */
+    static juce::XmlElement::TextFormat getFileFormat();
+
+    /** Writes the preset; the target stays as it was when writing fails. */
+    static bool writePresetFile (const juce::XmlElement& preset, const juce::File& file);
+
+private:
+    juce::File directory;
+};

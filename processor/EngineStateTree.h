@@ -1,0 +1,38 @@
+#pragma once
+
+#include "processor/EngineSettings.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/**
+    The engine's settings as children of a state tree: the one place that fixes
+    their order, types and tags, for the host's state and for preset files alike.
+
+    The eighteen children, in order: for channel 0 a "Diffuser", then for each
+    chain 0..3 a "Granulizer" followed by a "Resonator"; then the same nine for
+    channel 1. Each holds its object's settings, then "pole" (the chain;
+    granulizers and resonators only), then "channel", both as integers.
+
+    Applying walks a tree's children in order. A child is applied when its type
+    is one of the three and its tags (read as integers, -1 when missing) are in
+    range; applied children are removed from the tree, all others stay where they
+    are. When two children address the same object the later one wins. Values are
+    brought into the engine's limits by the engine's own tree readers.
+*/
+struct EngineStateTree
+{
+    static constexpr const char* granulizerType  = "Granulizer";
+    static constexpr const char* resonatorType   = "Resonator";
+    static constexpr const char* diffuserType    = "Diffuser";
+    static constexpr const char* poleProperty    = "pole";
+    static constexpr const char* channelProperty = "channel";
+
+    /** Appends the eighteen engine children to the tree; grain sizes are written
+        in milliseconds at the given rate. */
+    static void appendTo (juce::ValueTree& tree, const EngineSettings& settings, double sampleRate);
+
+    /** Applies the tree's engine children to the settings, grain sizes read in
+        milliseconds at the given rate, and removes them from the tree. Returns how
+        many children were applied. */
+    static int applyAndRemove (juce::ValueTree& tree, EngineSettings& settings, double sampleRate);
+};

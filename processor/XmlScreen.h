@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <memory>
+
+/**
+    Checks XML text from outside (a host's chunk, a preset file) before the
+    framework's parser sees it, and parses it only when it passes.
+
+    The framework's parser trusts its input: deep nesting overflows the stack,
+    document-type entities expand without bound, long runs of entities or
+    attribute names take minutes, and a text that ends inside a multi-byte
+    character makes it read past its buffer. Our own documents are small and
+    flat, so the screen can be strict:
+
+    - the text is at most `maxBytes` long and is valid UTF-8 (no overlong forms,
+      no surrogates, nothing above U+10FFFF, no character cut off at the end);
+    - there is no document-type declaration and no other "<!" markup than
+      comments and CDATA sections;
+    - entity references are the five predefined ones (&amp; &lt; &gt; &quot;
+      &apos;) or numeric references to characters that XML allows;
+    - nesting depth, element count and attribute counts stay within limits;
+    - every tag, comment, CDATA section, processing instruction and quoted value
+      is closed.
+
+    The text ends at its first zero byte, as it does for the framework's parser.
+    Whatever fails the screen is refused as a whole.
+*/
+class XmlScreen
+{
+public:
+    struct Limits
+    {
+        size_t maxBytes                = 1024 * 1024;
+        int    maxDepth                = 32;
+        int    maxElements             = 4096;
+        int    maxAttributesPerElement = 256;
+        int    maxAttributes           = 16384;
+        int    maxEntityReferences     = 65536;
+    };
+
+    /** True when the text may be handed to the framework's parser. */
+    static bool accepts (const char* text, size_t numBytes);
+    static bool accepts (const char* text, size_t numBytes, const Limits& limits);
+
+    /** Screens the text and parses it with the framework's parser; null when the
+        screen refuses it or the parser finds no well-formed document element. */
+    static std::unique_ptr<juce::XmlElement> parse (const char* text, size_t numBytes);
+    static std::unique_ptr<juce::XmlElement> parse (const char* text, size_t numBytes, const Limits& limits);
+
+    /** The length of the text up to (not including) its first zero byte. */
+    static size_t textLength (const char* text, size_t numBytes) noexcept;
+
+    /** True when the bytes are complete, strictly valid UTF-8. */
+    static bool isValidUtf8 (const char* text, size_t numBytes) noexcept;
+};

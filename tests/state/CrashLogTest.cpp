@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "processor/CrashHandlerInstallation.h"
+#include "processor/CrashLog.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+    /** Points HOME at a fresh temporary folder for the life of a test, so that the
+        user's application-data folder (and with it the crash log) lies inside it. */
+    class TemporaryHome
+    {
+    public:
+        TemporaryHome()
+        {
+            if (auto* home = std::getenv ("HOME"))
+                previous = home;
+
+            folder.createDirectory();
+            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        }
+
+        ~TemporaryHome()
+        {
+            if (previous.has_value())
+                setenv ("HOME", previous->c_str(), 1);
+            else
+                unsetenv ("HOME");
+
+            folder.deleteRecursively();
+        }
+
+        juce::File logFile() const
+        {
+            return folder.getChildFile (".config").getChildFile ("Halvane Vorlen").getChildFile ("VesmarLog.txt");
+        }
+
+    private:
+        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("vesmar-home", {}, false) };
+        std::optional<std::string> previous;
+    };
+
+    int countOf (const juce::String& text, const juce::String& part)
+    {
+        int count = 0;
+
+        for (int i = text.indexOf (part); i >= 0; i = text.indexOf (i + 1, part))
+            ++count;
+
+        return count;
+    }
+
+    /** The five lines that describe product, host and machine, in order, starting
+        at the given line. */
+    void expectSystemInfoAt (const juce::StringArray& lines, int first)
+    {
+        ASSERT_LE (first + 5, lines.size());
+        EXPECT_EQ (lines[first], "Vesmar v 1.0.0");
+        EXPECT_EQ (lines[first + 1], juce::PluginHostType().getHostDescription());
+        EXPECT_EQ (lines[first + 2], juce::SystemStats::getOperatingSystemName());
+        EXPECT_TRUE (std::regex_match (lines[first + 3].toStdString(), std::regex ("CPU : [0-9]+ x [0-9]+ MHz"))) << lines[first + 3];
+        EXPECT_TRUE (std::regex_match (lines[first + 4].toStdString(), std::regex ("Memory : [0-9]+ MB"))) << lines[first + 4];
+    }
+
+    constexpr std::array<int, 6> fatalSignals { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
+
+    void hostsOwnHandler (int) {}
+    void someoneElsesHandler (int) {}
+
+    using SignalHandlers = std::array<struct sigaction, fatalSignals.size()>;
+
+    SignalHandlers currentHandlers()
+    {
+        SignalHandlers handlers {};
+
+        for (size_t i = 0; i < fatalSignals.size(); ++i)
+            sigaction (fatalSignals[i], nullptr, &handlers[i]);
+
+        return handlers;
+    }
+
+    void setHandlers (const SignalHandlers& handlers)
+    {
+        for (size_t i = 0; i < fatalSignals.size(); ++i)
+            sigaction (fatalSignals[i], &handlers[i], nullptr);
+    }
+
+    void setPlainHandler (int signal, void (*handler) (int))
+    {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset (&action.sa_mask);
+        sigaction (signal, &action, nullptr);
+    }
+
+    bool handlerIs (int signal, void (*handler) (int))
+    {
+        struct sigaction current {};
+        sigaction (signal, nullptr, &current);
+        return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == handler;
+    }
+}
+
+TEST (CrashLog, OpeningTheLogFromTheMenuTwiceAppendsTwoHeadersAndTwoDescriptions)
+{
+    TemporaryHome home;
+
+    const auto path = CrashLog::getCrashLogPath();
+    EXPECT_EQ (path, home.logFile().getFullPathName());
+    EXPECT_EQ (CrashLog::getCrashLogPath(), path);
+
+    // The framework ends every line with CR LF and leaves an empty line after its header.
+    const auto text = home.logFile().loadFileAsString();
+    EXPECT_EQ (countOf (text, "\r\n**********************************************************\r\n"
+                              "Halvane Vorlen Vesmar\r\nLog started: "), 2);
+    EXPECT_EQ (countOf (text, "Vesmar v 1.0.0"), 2);
+
+    juce::StringArray lines;
+    lines.addLines (text);
+
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith ("Log started: "))
+            expectSystemInfoAt (lines, i + 2);
+}
+
+TEST (CrashLog, AFileOverTheLimitIsCutAtTheNextOpeningFromALineBreak)
+{
+    TemporaryHome home;
+    home.logFile().create();
+
+    juce::MemoryOutputStream oldLines;
+
+    for (int i = 0; oldLines.getDataSize() < 200 * 1024; ++i)
+        oldLines << "old line " << i << "\n";
+
+    const auto old = oldLines.toString();
+    ASSERT_TRUE (home.logFile().replaceWithText (old, false, false, "\n"));
+    CrashLog::getCrashLogPath();
+
+    // What is kept starts at the line break where the cut falls and ends where
+    // the new header begins.
+    const auto text = home.logFile().loadFileAsString();
+    const auto kept = text.upToFirstOccurrenceOf ("\r\n*****", false, false);
+
+    EXPECT_LE (kept.length(), 128 * 1024);
+    EXPECT_GT (kept.length(), 127 * 1024);
+    EXPECT_TRUE (kept.startsWith ("\nold line "));
+    EXPECT_TRUE (old.endsWith (kept));
+    EXPECT_EQ (countOf (text, "Vesmar v 1.0.0"), 1);
+}
+
+TEST (CrashLog, MemoryLineCountsWholeMegabytesPlusOne)
+{
+    const juce::uint64 gibibyte = 1024ull * 1024 * 1024;
+    EXPECT_EQ (CrashLog::memoryLineMegabytes (8 * gibibyte), 8193);
+    EXPECT_EQ (CrashLog::memoryLineMegabytes (8 * gibibyte - 1), 8192);
+    EXPECT_EQ (CrashLog::memoryLineMegabytes (0), 1);
+    EXPECT_GT (CrashLog::installedMemoryBytes(), 0u);
+}
+
+TEST (CrashLog, AFatalSignalWritesHeaderBacktraceAndSystemInformation)
+{
+    TemporaryHome home;
+
+    const auto child = fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
+    {
+        const CrashHandlerInstallation installation;
+        raise (SIGSEGV);
+        _exit (0);      // not reached: the framework's handler ends the process
+    }
+
+    int status = 0;
+    ASSERT_EQ (waitpid (child, &status, 0), child);
+    EXPECT_TRUE (WIFSIGNALED (status));
+
+    juce::StringArray lines;
+    lines.addLines (home.logFile().loadFileAsString());
+
+    const auto started = lines.indexOf ("Halvane Vorlen Vesmar");
+    ASSERT_GE (started, 1) << lines.joinIntoString ("\n");
+    EXPECT_TRUE (lines[started - 1].startsWith ("*****"));
+    EXPECT_TRUE (lines[started + 1].startsWith ("Log started: "));
+
+    const auto info = lines.indexOf ("Vesmar v 1.0.0");
+    ASSERT_GT (info, started + 2);
+
+    int frames = 0;
+
+    for (int i = started + 2; i < info; ++i)
+        if (lines[i].contains ("[0x"))
+            ++frames;
+
+    EXPECT_GE (frames, 2) << lines.joinIntoString ("\n");
+    expectSystemInfoAt (lines, info);
+}
+
+TEST (CrashLog, TheLastInstallationPutsBackTheHandlersInForceBeforeTheFirst)
+{
+    ASSERT_EQ (CrashHandlerInstallation::getNumInstallations(), 0);
+
+    const auto original = currentHandlers();
+
+    for (auto signal : fatalSignals)
+        setPlainHandler (signal, hostsOwnHandler);
+
+    {
+        auto first = std::make_unique<CrashHandlerInstallation>();
+        auto second = std::make_unique<CrashHandlerInstallation>();
+        EXPECT_EQ (CrashHandlerInstallation::getNumInstallations(), 2);
+
+        for (auto signal : fatalSignals)
+            EXPECT_FALSE (handlerIs (signal, hostsOwnHandler)) << signal;
+
+        const auto frameworks = currentHandlers();
+        first.reset();
+
+        // One instance is left: the crash handler stays in force.
+        for (size_t i = 0; i < fatalSignals.size(); ++i)
+            EXPECT_EQ (currentHandlers()[i].sa_handler, frameworks[i].sa_handler);
+
+        // Someone else takes SIGBUS over meanwhile; theirs is left in place.
+        setPlainHandler (SIGBUS, someoneElsesHandler);
+    }
+
+    EXPECT_EQ (CrashHandlerInstallation::getNumInstallations(), 0);
+
+    for (auto signal : fatalSignals)
+        EXPECT_TRUE (handlerIs (signal, signal == SIGBUS ? someoneElsesHandler : hostsOwnHandler)) << signal;
+
+    setHandlers (original);
+}
