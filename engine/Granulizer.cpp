@@ -415,8 +415,7 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
         pending[i] = ((pendingLanes >> lane) & 1) != 0;
     }
 
-    // Second pass: the windowed, interpolated samples, stored over the
-    // fractions they used.
+    // Second pass: the windowed, interpolated samples.
     const LaneArray lowest (lowestRead), highest (highestRead);
     bool readsRecordedPlaces = false;
 
@@ -427,17 +426,42 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
     const Lanes gainLanes = _mm_load_ps (gains);
     const float* const samples = stretch.samples;
 
+    const auto grainsAt = [&stretch, samples, window, gainLanes, one] (int k) noexcept
+    {
+        Lanes s0, s1;
+        gatherPairs (samples, stretch.indices[k], s0, s1);
+        const Lanes frac = _mm_load_ps (stretch.fractions[k]);
+        const Lanes sample = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (s1, s0), frac), s0);
+        const Lanes env = withWindow ? gather (window, stretch.windowIndices[k]) : one;
+        return _mm_mul_ps (sample, _mm_mul_ps (env, gainLanes));
+    };
+
+    // Each sample's sum takes the group's grains in slot order: four samples
+    // at a time, with the grains turned from lanes of one sample into lanes of
+    // four samples.
+    const auto addToSums = [&stretch, slotsInGroup] (int k, Lanes g0, Lanes g1, Lanes g2, Lanes g3) noexcept
+    {
+        _MM_TRANSPOSE4_PS (g0, g1, g2, g3);
+        const Lanes slotGrains[lanes] = { g0, g1, g2, g3 };
+        Lanes sums = _mm_load_ps (stretch.sums + k);
+
+        for (int lane = 0; lane < slotsInGroup; ++lane)
+            sums = _mm_add_ps (sums, slotGrains[lane]);
+
+        _mm_store_ps (stretch.sums + k, sums);
+    };
+
+    // The samples summed so far; the rest have their grains in place of
+    // their fractions.
+    int summed = 0;
+
     if (! readsRecordedPlaces)
     {
-        for (int k = 0; k < numSamples; ++k)
-        {
-            Lanes s0, s1;
-            gatherPairs (samples, stretch.indices[k], s0, s1);
-            const Lanes frac = _mm_load_ps (stretch.fractions[k]);
-            const Lanes sample = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (s1, s0), frac), s0);
-            const Lanes env = withWindow ? gather (window, stretch.windowIndices[k]) : one;
-            _mm_store_ps (stretch.fractions[k], _mm_mul_ps (sample, _mm_mul_ps (env, gainLanes)));
-        }
+        for (; summed + 4 <= numSamples; summed += 4)
+            addToSums (summed, grainsAt (summed), grainsAt (summed + 1), grainsAt (summed + 2), grainsAt (summed + 3));
+
+        for (int k = summed; k < numSamples; ++k)
+            _mm_store_ps (stretch.fractions[k], grainsAt (k));
     }
     else
     {
@@ -470,30 +494,13 @@ void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup
         }
     }
 
-    // Each sample's sum takes the group's grains in slot order: four samples
-    // at a time, with the grains turned from lanes of one sample into lanes of
-    // four samples.
     auto& grains = stretch.fractions;
-    int k = 0;
 
-    for (; k + 4 <= numSamples; k += 4)
-    {
-        Lanes g0 = _mm_load_ps (grains[k]);
-        Lanes g1 = _mm_load_ps (grains[k + 1]);
-        Lanes g2 = _mm_load_ps (grains[k + 2]);
-        Lanes g3 = _mm_load_ps (grains[k + 3]);
-        _MM_TRANSPOSE4_PS (g0, g1, g2, g3);
-        const Lanes slotGrains[lanes] = { g0, g1, g2, g3 };
+    for (; summed + 4 <= numSamples; summed += 4)
+        addToSums (summed, _mm_load_ps (grains[summed]), _mm_load_ps (grains[summed + 1]),
+                   _mm_load_ps (grains[summed + 2]), _mm_load_ps (grains[summed + 3]));
 
-        Lanes sums = _mm_load_ps (stretch.sums + k);
-
-        for (int lane = 0; lane < slotsInGroup; ++lane)
-            sums = _mm_add_ps (sums, slotGrains[lane]);
-
-        _mm_store_ps (stretch.sums + k, sums);
-    }
-
-    for (; k < numSamples; ++k)
+    for (int k = summed; k < numSamples; ++k)
         for (int lane = 0; lane < slotsInGroup; ++lane)
             stretch.sums[k] = stretch.sums[k] + grains[k][lane];
 }
