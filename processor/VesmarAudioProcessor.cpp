@@ -551,13 +551,31 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
             const auto sample = wet[channel][i];
             wetSumsOfSquares[channel] += sample * sample;
         }
+    }
 
-        for (int i = 0; i < numSamples; ++i)
+    // The crossfade's two gains follow the dry/wet ramp alone, so they are
+    // worked out once for every channel, a stretch at a time.
+    constexpr int crossfadeStretch = 64;
+
+    for (int from = 0; from < numSamples; from += crossfadeStretch)
+    {
+        const auto count = juce::jmin (crossfadeStretch, numSamples - from);
+        float dryGains[crossfadeStretch], wetGains[crossfadeStretch];
+
+        for (int i = 0; i < count; ++i)
         {
-            const auto w = clampToUnit (dryWetRamp[i]);
-            const auto a = (float) ((double) w * juce::MathConstants<double>::halfPi);
-            const auto b = (float) ((1.0 - (double) w) * juce::MathConstants<double>::halfPi);
-            wet[channel][i] = crossfadeGain (a) * dry[channel][i] + crossfadeGain (b) * wet[channel][i];
+            const auto w = clampToUnit (dryWetRamp[from + i]);
+            dryGains[i] = crossfadeGain ((float) ((double) w * juce::MathConstants<double>::halfPi));
+            wetGains[i] = crossfadeGain ((float) ((1.0 - (double) w) * juce::MathConstants<double>::halfPi));
+        }
+
+        for (int channel = 0; channel < numChannelsToProcess; ++channel)
+        {
+            auto* const out = wet[channel] + from;
+            const auto* const in = dry[channel] + from;
+
+            for (int i = 0; i < count; ++i)
+                out[i] = dryGains[i] * in[i] + wetGains[i] * out[i];
         }
     }
 }
