@@ -43,20 +43,3 @@ void AllpassStage::setParameters (const AllpassSettings& settings) noexcept
     delay = (int) (((float) settings.delayMs * 0.001f) * (float) sampleRate);
     delay = juce::jlimit (0, bufferSize, delay);
 }
-
-float AllpassStage::processSample (float input) noexcept
-{
-    readPos = writePos - delay;
-
-    if (readPos < 0)
-        readPos += bufferSize;
-
-    const float d = buffer[readPos];
-    const float w = gain * d + input;
-    buffer[writePos] = w;
-
-    if (++writePos >= bufferSize)
-        writePos = 0;
-
-    return d - gain * w;
-}

@@ -22,6 +22,7 @@ public:
     /** Sets the gain, and the delay from whole milliseconds at the current rate. */
     void setParameters (const AllpassSettings& settings) noexcept;
 
+    /** Inline: the processor's audio loop runs it for both channels side by side. */
     float processSample (float input) noexcept;
 
     int getDelay() const noexcept          { return delay; }
@@ -40,3 +41,20 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (AllpassStage)
 };
+
+inline float AllpassStage::processSample (float input) noexcept
+{
+    readPos = writePos - delay;
+
+    if (readPos < 0)
+        readPos += bufferSize;
+
+    const float d = buffer[readPos];
+    const float w = gain * d + input;
+    buffer[writePos] = w;
+
+    if (++writePos >= bufferSize)
+        writePos = 0;
+
+    return d - gain * w;
+}

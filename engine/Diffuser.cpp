@@ -22,19 +22,6 @@ void Diffuser::prepare (double sampleRate)
     feedbackState = 0.0f;
 }
 
-float Diffuser::processSample (float input) noexcept
-{
-    const float f = ((feed * lastOutput) * damp) + ((1.0f - damp) * feedbackState);
-    float v = ((1.0f - feed * 0.65f) * input) + f;
-
-    for (auto& stage : stages)
-        v = stage.processSample (v);
-
-    feedbackState = f;
-    lastOutput = v;
-    return v;
-}
-
 void Diffuser::applySettings (const DiffuserSettings& newSettings) noexcept
 {
     feed = newSettings.feed;

@@ -31,6 +31,7 @@ public:
     */
     void prepare (double sampleRate);
 
+    /** Inline: the processor's audio loop runs it for both channels side by side. */
     float processSample (float input) noexcept;
 
     //==============================================================================
@@ -79,3 +80,16 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (Diffuser)
 };
+
+inline float Diffuser::processSample (float input) noexcept
+{
+    const float f = ((feed * lastOutput) * damp) + ((1.0f - damp) * feedbackState);
+    float v = ((1.0f - feed * 0.65f) * input) + f;
+
+    for (auto& stage : stages)
+        v = stage.processSample (v);
+
+    feedbackState = f;
+    lastOutput = v;
+    return v;
+}

@@ -3,11 +3,13 @@
 #include "engine/TreeValue.h"
 
 #include <cmath>
+#include <cstring>
+#include <emmintrin.h>
 #include <initializer_list>
 #include <limits>
 
 Granulizer::Granulizer()
-    : buffer (1, 176400),
+    : buffer (1, 176400 + guardSamples),
       windows (GrainWindows::get())
 {
     length.fill (1);
@@ -25,7 +27,7 @@ void Granulizer::setSampleRate (double newSampleRate)
     sampleRate = newSampleRate;
 
     bufferLength = (int) ((float) bufferLength * ratio + 1.0f);
-    buffer.setSize (1, bufferLength);
+    buffer.setSize (1, bufferLength + guardSamples);
 
     for (auto& slotLength : length)
         slotLength = (int) ((float) slotLength * ratio + 1.0f);
@@ -49,12 +51,7 @@ float Granulizer::processSample (float input) noexcept
     float* const samples = buffer.getWritePointer (0);
 
     if (! settings.freeze)
-    {
-        samples[writePos] = input;
-
-        if (++writePos >= bufferLength)
-            writePos = 0;
-    }
+        record (samples, input);
 
     const float* const window = settings.envelope == 1 ? windows.triangleWindow.data()
                               : settings.envelope == 2 ? windows.hannWindow.data()
@@ -123,6 +120,17 @@ float Granulizer::processSample (float input) noexcept
     return sum * settings.out_gain;
 }
 
+void Granulizer::record (float* samples, float input) noexcept
+{
+    samples[writePos] = input;
+
+    if (writePos == 0)
+        samples[bufferLength] = input;
+
+    if (++writePos >= bufferLength)
+        writePos = 0;
+}
+
 void Granulizer::processBlock (const float* input, float* output, int numSamples) noexcept
 {
     while (numSamples > 0)
@@ -137,49 +145,41 @@ void Granulizer::processBlock (const float* input, float* output, int numSamples
 
 void Granulizer::processStretch (const float* input, float* output, int numSamples) noexcept
 {
-    // The stretch's input is recorded first, and each grain then runs over the
+    // The stretch's input is recorded first, and the grains then run over the
     // whole stretch. A grain must read what processSample would have read at
     // that sample: where it reads a place that the stretch overwrites later
     // than that sample, it gets the value from before the stretch.
-    float* const samples = buffer.getWritePointer (0);
-    const bool recording = ! settings.freeze;
-    const int firstWrite = writePos;
-    float overwritten[maxStretch];
-    float sums[maxStretch];
+    Stretch stretch;
+    stretch.samples = buffer.getWritePointer (0);
+    stretch.numSamples = numSamples;
+    stretch.recording = ! settings.freeze;
+    stretch.firstWrite = writePos;
 
-    if (recording)
+    if (stretch.recording)
     {
-        for (int k = 0; k < numSamples; ++k)
+        // In at most two runs, split where the buffer wraps round.
+        for (int done = 0; done < numSamples;)
         {
-            overwritten[k] = samples[writePos];
-            samples[writePos] = input[k];
+            const int run = juce::jmin (numSamples - done, bufferLength - writePos);
+            std::memcpy (stretch.overwritten + done, stretch.samples + writePos, (size_t) run * sizeof (float));
+            std::memcpy (stretch.samples + writePos, input + done, (size_t) run * sizeof (float));
 
-            if (++writePos >= bufferLength)
+            if (writePos == 0)
+                stretch.samples[bufferLength] = input[done];
+
+            writePos += run;
+            done += run;
+
+            if (writePos >= bufferLength)
                 writePos = 0;
         }
     }
 
-    const auto valueAt = [&] (int index, int step) noexcept
-    {
-        if (recording)
-        {
-            auto writtenAt = index - firstWrite;
+    stretch.window = settings.envelope == 1 ? windows.triangleWindow.data()
+                   : settings.envelope == 2 ? windows.hannWindow.data()
+                                            : nullptr;
 
-            if (writtenAt < 0)
-                writtenAt += bufferLength;
-
-            if (writtenAt > step && writtenAt < numSamples)
-                return overwritten[writtenAt];
-        }
-
-        return samples[index];
-    };
-
-    const float* const window = settings.envelope == 1 ? windows.triangleWindow.data()
-                              : settings.envelope == 2 ? windows.hannWindow.data()
-                                                       : nullptr;
     const int slotsInUse = juce::jmin (settings.density, numSlots);
-    const auto lastIndex = (float) (bufferLength - 1);
 
     // The slots that run: those before the first whose segment reaches the
     // end of the buffer, which ends every sample's sum. No slot that runs can
@@ -198,87 +198,333 @@ void Granulizer::processStretch (const float* input, float* output, int numSampl
     const bool endsEarly = slotsThatRun < slotsInUse;
 
     for (int k = 0; k < numSamples; ++k)
-        sums[k] = 0.0f;
+        stretch.sums[k] = 0.0f;
 
-    for (size_t i = 0; (int) i < slotsThatRun; ++i)
+    // Every slot adds its grain to each sample's sum after the slots before it,
+    // as processSample does.
+    for (int first = 0; first < slotsThatRun; first += lanes)
     {
-        float slotPosition = position[i];
-        int slotStart = start[i];
-        int slotEnd = slotStart + length[i];
-        float slotInvLength = invLength[i];
-        bool slotPending = pending[i];
-        const float step = speedOffset[i] + settings.speed;
-        const float gain = amplitude[i];
+        const int slotsInGroup = juce::jmin (lanes, slotsThatRun - first);
 
-        for (int k = 0; k < numSamples; ++k)
-        {
-            float env = 1.0f;
-
-            if (window != nullptr)
-            {
-                const float phase = (slotPosition - (float) slotStart) * slotInvLength;
-                const float clampedPhase = phase > 0.0f ? (phase < 1.0f ? phase : 1.0f) : 0.0f;
-                env = window[(int) (clampedPhase * 2047.0f)];
-            }
-
-            float p = slotPosition;
-
-            if (! (p >= 0.0f && p <= lastIndex))
-            {
-                p = 0.0f;
-                slotPosition = 0.0f;
-            }
-
-            const int index = (int) p;
-            const float frac = p - (float) index;
-            const float s0 = valueAt (index, k);
-            const float s1 = p < lastIndex ? valueAt (index + 1, k) : valueAt (0, k);
-            const float sample = (s1 - s0) * frac + s0;
-
-            sums[k] = sums[k] + sample * (env * gain);
-
-            float newPosition = p + step;
-
-            if (newPosition >= (float) slotEnd)
-                newPosition = wrapIntoSegment (newPosition, (float) slotStart, (float) slotEnd);
-
-            slotPosition = newPosition;
-
-            // The very first sample adopts every pending segment at once, so
-            // nothing is pending any more by the stretch's second sample.
-            if (slotPending && (p > newPosition || (firstSample && k == 0)))
-            {
-                if (nextStart[i] + nextLength[i] < bufferLength)
-                {
-                    slotStart = nextStart[i];
-                    slotEnd = slotStart + nextLength[i];
-                    slotPosition = (float) nextStart[i];
-                    slotInvLength = 1.0f / (float) juce::jmax (nextLength[i], 1);
-                    start[i] = slotStart;
-                    length[i] = nextLength[i];
-                }
-
-                slotPending = false;
-            }
-        }
-
-        position[i] = slotPosition;
-        invLength[i] = slotInvLength;
-        pending[i] = slotPending;
+        if (stretch.window != nullptr)
+            runSlotGroup<true> (stretch, first, slotsInGroup);
+        else
+            runSlotGroup<false> (stretch, first, slotsInGroup);
     }
 
     if (endsEarly)
     {
         for (int k = 0; k < numSamples; ++k)
-            output[k] = sums[k];
+            output[k] = stretch.sums[k];
     }
     else
     {
         for (int k = 0; k < numSamples; ++k)
-            output[k] = sums[k] * settings.out_gain;
+            output[k] = stretch.sums[k] * settings.out_gain;
 
         firstSample = false;
     }
+}
+
+namespace
+{
+    using Lanes = __m128;
+    using IntLanes = __m128i;
+
+    /** Lanes as an array, for the rare steps that treat each lane by itself. */
+    struct alignas (16) LaneArray
+    {
+        explicit LaneArray (Lanes v) noexcept   { _mm_store_ps (values, v); }
+        Lanes get() const noexcept              { return _mm_load_ps (values); }
+        float& operator[] (int lane) noexcept   { return values[lane]; }
+
+        float values[4];
+    };
+
+    /** The position itself where it lies inside the buffer, otherwise 0 (also
+        for a position that is not a number). */
+    inline Lanes readPosition (Lanes position, Lanes lastIndex) noexcept
+    {
+        const Lanes inside = _mm_and_ps (_mm_cmpge_ps (position, _mm_setzero_ps()), _mm_cmple_ps (position, lastIndex));
+        return _mm_and_ps (inside, position);
+    }
+
+    /** table[indices[lane]] for each lane. */
+    inline Lanes gather (const float* table, const int* indices) noexcept
+    {
+        return _mm_setr_ps (table[indices[0]], table[indices[1]], table[indices[2]], table[indices[3]]);
+    }
+
+    /** samples[indices[lane]] and samples[indices[lane] + 1] for each lane,
+        each pair with one load. */
+    inline void gatherPairs (const float* samples, const int* indices, Lanes& first, Lanes& second) noexcept
+    {
+        const auto pairAt = [samples] (int index)
+        {
+            return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const IntLanes*> (samples + index)));
+        };
+
+        const Lanes pairs01 = _mm_unpacklo_ps (pairAt (indices[0]), pairAt (indices[1]));
+        const Lanes pairs23 = _mm_unpacklo_ps (pairAt (indices[2]), pairAt (indices[3]));
+        first = _mm_movelh_ps (pairs01, pairs23);
+        second = _mm_movehl_ps (pairs23, pairs01);
+    }
+}
+
+template <bool withWindow>
+void Granulizer::runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup) noexcept
+{
+    // One slot per lane: each lane performs exactly the float operations of
+    // processSample for its slot, so every lane's results are those of the
+    // slot run by itself. Lanes beyond the group idle and are never summed.
+    //
+    // The first pass walks the read positions over the stretch (a short chain
+    // of additions; wraps and adoptions are rare and leave the loop), the
+    // second reads and windows the samples, which no sample's result holds up.
+    alignas (16) float laneValues[6][lanes] = {};
+    auto& positions = laneValues[0];
+    auto& starts = laneValues[1];
+    auto& ends = laneValues[2];
+    auto& invLengths = laneValues[3];
+    auto& steps = laneValues[4];
+    auto& gains = laneValues[5];
+    int pendingLanes = 0;
+
+    for (int lane = 0; lane < lanes; ++lane)
+        ends[lane] = std::numeric_limits<float>::infinity();
+
+    for (int lane = 0; lane < slotsInGroup; ++lane)
+    {
+        const auto i = (size_t) (firstSlot + lane);
+        positions[lane] = position[i];
+        starts[lane] = (float) start[i];
+        ends[lane] = (float) (start[i] + length[i]);
+        invLengths[lane] = invLength[i];
+        steps[lane] = speedOffset[i] + settings.speed;
+        gains[lane] = amplitude[i];
+        pendingLanes |= pending[i] ? (1 << lane) : 0;
+    }
+
+    // Local copies: the loops store through the stretch, so the compiler
+    // would otherwise read these again at every sample.
+    const int numSamples = stretch.numSamples;
+    const float* const window = stretch.window;
+
+    const Lanes zero = _mm_setzero_ps();
+    const Lanes one = _mm_set1_ps (1.0f);
+    const Lanes windowScale = _mm_set1_ps (2047.0f);
+    const Lanes lastIndex = _mm_set1_ps ((float) (bufferLength - 1));
+    const Lanes stepLanes = _mm_load_ps (steps);
+
+    Lanes startLanes = _mm_load_ps (starts);
+    Lanes endLanes = _mm_load_ps (ends);
+    Lanes invLengthLanes = _mm_load_ps (invLengths);
+
+    // The stored position (which sets the window phase) and the position read,
+    // which differ only where the stored one lies outside the buffer.
+    Lanes storedLanes = _mm_load_ps (positions);
+    Lanes readLanes = readPosition (storedLanes, lastIndex);
+    Lanes lowestRead = readLanes;
+    Lanes highestRead = readLanes;
+
+    for (int k = 0; k < numSamples; ++k)
+    {
+        if constexpr (withWindow)
+        {
+            const Lanes phase = _mm_mul_ps (_mm_sub_ps (storedLanes, startLanes), invLengthLanes);
+            const Lanes clampedPhase = _mm_and_ps (_mm_cmpgt_ps (phase, zero), _mm_min_ps (phase, one));
+            _mm_store_si128 (reinterpret_cast<IntLanes*> (stretch.windowIndices[k]),
+                             _mm_cvttps_epi32 (_mm_mul_ps (clampedPhase, windowScale)));
+        }
+
+        const Lanes p = readLanes;
+        const IntLanes index = _mm_cvttps_epi32 (p);
+        _mm_store_si128 (reinterpret_cast<IntLanes*> (stretch.indices[k]), index);
+        _mm_store_ps (stretch.fractions[k], _mm_sub_ps (p, _mm_cvtepi32_ps (index)));
+        lowestRead = _mm_min_ps (lowestRead, p);
+        highestRead = _mm_max_ps (highestRead, p);
+
+        const Lanes newPosition = _mm_add_ps (p, stepLanes);
+        storedLanes = newPosition;
+        readLanes = newPosition;
+
+        // Past the segment's end, or outside the buffer: the segment's end
+        // lies inside the buffer, so a position before it is outside only
+        // below 0 (or when it is not a number).
+        const Lanes unusual = _mm_or_ps (_mm_cmpge_ps (newPosition, endLanes), _mm_cmpnge_ps (newPosition, zero));
+
+        if (const int unusualLanes = _mm_movemask_ps (unusual))
+        {
+            const int wrappingLanes = unusualLanes & _mm_movemask_ps (_mm_cmpge_ps (newPosition, endLanes));
+            LaneArray wrapped (newPosition);
+
+            for (int lane = 0; lane < lanes; ++lane)
+                if ((wrappingLanes >> lane) & 1)
+                    wrapped[lane] = wrapIntoSegment (wrapped[lane], starts[lane], ends[lane]);
+
+            storedLanes = wrapped.get();
+            readLanes = readPosition (storedLanes, lastIndex);
+        }
+
+        // A drawn segment takes over when the position moves backwards (it
+        // wrapped, or the step is negative), and at once on the first sample.
+        if (pendingLanes != 0)
+        {
+            const int movedBack = _mm_movemask_ps (_mm_cmpgt_ps (p, storedLanes));
+            const int adopting = pendingLanes & (firstSample && k == 0 ? 0xf : movedBack);
+
+            if (adopting != 0)
+            {
+                LaneArray adopted (storedLanes);
+
+                for (int lane = 0; lane < lanes; ++lane)
+                {
+                    if (((adopting >> lane) & 1) == 0)
+                        continue;
+
+                    const auto i = (size_t) (firstSlot + lane);
+
+                    if (nextStart[i] + nextLength[i] < bufferLength)
+                    {
+                        start[i] = nextStart[i];
+                        length[i] = nextLength[i];
+                        starts[lane] = (float) nextStart[i];
+                        ends[lane] = (float) (nextStart[i] + nextLength[i]);
+                        invLengths[lane] = 1.0f / (float) juce::jmax (nextLength[i], 1);
+                        adopted[lane] = (float) nextStart[i];
+                    }
+                }
+
+                pendingLanes &= ~adopting;
+                storedLanes = adopted.get();
+                readLanes = readPosition (storedLanes, lastIndex);
+                startLanes = _mm_load_ps (starts);
+                endLanes = _mm_load_ps (ends);
+                invLengthLanes = _mm_load_ps (invLengths);
+            }
+        }
+    }
+
+    _mm_store_ps (positions, storedLanes);
+
+    for (int lane = 0; lane < slotsInGroup; ++lane)
+    {
+        const auto i = (size_t) (firstSlot + lane);
+        position[i] = positions[lane];
+        invLength[i] = invLengths[lane];
+        pending[i] = ((pendingLanes >> lane) & 1) != 0;
+    }
+
+    // Second pass: the windowed, interpolated samples.
+    const LaneArray lowest (lowestRead), highest (highestRead);
+    bool readsRecordedPlaces = false;
+
+    for (int lane = 0; lane < slotsInGroup; ++lane)
+        readsRecordedPlaces = readsRecordedPlaces || readsStretchWrites (stretch, (int) lowest.values[lane],
+                                                                         (int) highest.values[lane] + 1);
+
+    const Lanes gainLanes = _mm_load_ps (gains);
+    const float* const samples = stretch.samples;
+
+    const auto grainsAt = [&stretch, samples, window, gainLanes, one] (int k) noexcept
+    {
+        Lanes s0, s1;
+        gatherPairs (samples, stretch.indices[k], s0, s1);
+        const Lanes frac = _mm_load_ps (stretch.fractions[k]);
+        const Lanes sample = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (s1, s0), frac), s0);
+        const Lanes env = withWindow ? gather (window, stretch.windowIndices[k]) : one;
+        return _mm_mul_ps (sample, _mm_mul_ps (env, gainLanes));
+    };
+
+    // Each sample's sum takes the group's grains in slot order: four samples
+    // at a time, with the grains turned from lanes of one sample into lanes of
+    // four samples.
+    const auto addToSums = [&stretch, slotsInGroup] (int k, Lanes g0, Lanes g1, Lanes g2, Lanes g3) noexcept
+    {
+        _MM_TRANSPOSE4_PS (g0, g1, g2, g3);
+        const Lanes slotGrains[lanes] = { g0, g1, g2, g3 };
+        Lanes sums = _mm_load_ps (stretch.sums + k);
+
+        for (int lane = 0; lane < slotsInGroup; ++lane)
+            sums = _mm_add_ps (sums, slotGrains[lane]);
+
+        _mm_store_ps (stretch.sums + k, sums);
+    };
+
+    // The samples summed so far; the rest have their grains in place of
+    // their fractions.
+    int summed = 0;
+
+    if (! readsRecordedPlaces)
+    {
+        for (; summed + 4 <= numSamples; summed += 4)
+            addToSums (summed, grainsAt (summed), grainsAt (summed + 1), grainsAt (summed + 2), grainsAt (summed + 3));
+
+        for (int k = summed; k < numSamples; ++k)
+            _mm_store_ps (stretch.fractions[k], grainsAt (k));
+    }
+    else
+    {
+        // Some lane may read a place that the stretch writes: each read asks
+        // whether that place still held its old value at that sample.
+        const auto valueAt = [&stretch, numSamples, this] (int index, int k) noexcept
+        {
+            auto writtenAt = index - stretch.firstWrite;
+
+            if (writtenAt < 0)
+                writtenAt += bufferLength;
+
+            if (writtenAt > k && writtenAt < numSamples)
+                return stretch.overwritten[writtenAt];
+
+            return stretch.samples[index];
+        };
+
+        for (int k = 0; k < numSamples; ++k)
+        {
+            for (int lane = 0; lane < slotsInGroup; ++lane)
+            {
+                const int index = stretch.indices[k][lane];
+                const float s0 = valueAt (index, k);
+                const float s1 = valueAt (index + 1 < bufferLength ? index + 1 : 0, k);
+                const float sample = (s1 - s0) * stretch.fractions[k][lane] + s0;
+                const float env = withWindow ? window[stretch.windowIndices[k][lane]] : 1.0f;
+                stretch.fractions[k][lane] = sample * (env * gains[lane]);
+            }
+        }
+    }
+
+    auto& grains = stretch.fractions;
+
+    for (; summed + 4 <= numSamples; summed += 4)
+        addToSums (summed, _mm_load_ps (grains[summed]), _mm_load_ps (grains[summed + 1]),
+                   _mm_load_ps (grains[summed + 2]), _mm_load_ps (grains[summed + 3]));
+
+    for (int k = summed; k < numSamples; ++k)
+        for (int lane = 0; lane < slotsInGroup; ++lane)
+            stretch.sums[k] = stretch.sums[k] + grains[k][lane];
+}
+
+bool Granulizer::readsStretchWrites (const Stretch& stretch, int lowest, int highest) const noexcept
+{
+    if (! stretch.recording || stretch.numSamples == 0)
+        return false;
+
+    // The places written, as one or two runs of indices.
+    const int firstWritten = stretch.firstWrite;
+    const int lastWritten = stretch.firstWrite + stretch.numSamples - 1;
+    const auto overlaps = [lowest, highest] (int from, int to) { return lowest <= to && from <= highest; };
+
+    const bool writesSampleZero = firstWritten == 0 || lastWritten >= bufferLength;
+    const bool readsSampleZero = lowest <= 0 || highest >= bufferLength;   // the guard sample is sample 0
+
+    if (writesSampleZero && readsSampleZero)
+        return true;
+
+    if (lastWritten < bufferLength)
+        return overlaps (firstWritten, lastWritten);
+
+    return overlaps (firstWritten, bufferLength - 1) || overlaps (0, lastWritten - bufferLength);
 }
 
 float Granulizer::wrapIntoSegment (float newPosition, float segmentStart, float segmentEnd) noexcept

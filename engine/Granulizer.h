@@ -40,8 +40,9 @@ public:
     float processSample (float input) noexcept;
 
     /** The same as processSample for each of numSamples samples in turn, with
-        the same results to the bit; faster, since it runs one grain at a time
-        over a stretch of samples. input and output may be the same. */
+        the same results to the bit; faster, since it runs four grain slots side
+        by side in SIMD lanes over a stretch of samples. input and output may
+        be the same. */
     void processBlock (const float* input, float* output, int numSamples) noexcept;
 
     //==============================================================================
@@ -147,6 +148,39 @@ private:
     /** processBlock's stretch: at most maxStretch samples. */
     void processStretch (const float* input, float* output, int numSamples) noexcept;
     static constexpr int maxStretch = 256;
+
+    /** Slots that run side by side, one per SIMD lane. */
+    static constexpr int lanes = 4;
+
+    /** What the slots of one stretch share. */
+    struct Stretch
+    {
+        float* samples;
+        const float* window;
+        int numSamples, firstWrite;
+        bool recording;
+        alignas (16) float overwritten[maxStretch];          // what the stretch's writes replaced
+        alignas (16) float sums[maxStretch];                 // the sum of the grains so far, per sample
+        alignas (16) int indices[maxStretch][lanes];         // one group's read positions, whole part...
+        alignas (16) float fractions[maxStretch][lanes];     // ...and fraction, then its grains
+        alignas (16) int windowIndices[maxStretch][lanes];   // one group's window entries
+    };
+
+    /** Runs up to `lanes` slots from firstSlot over the stretch, adding their
+        grains to its sums in slot order. */
+    template <bool withWindow>
+    void runSlotGroup (Stretch& stretch, int firstSlot, int slotsInGroup) noexcept;
+
+    /** True when reads from lowest to highest (inclusive) may meet a place
+        that the stretch records. */
+    bool readsStretchWrites (const Stretch& stretch, int lowest, int highest) const noexcept;
+
+    /** Writes one input sample at writePos and moves on. */
+    void record (float* samples, float input) noexcept;
+
+    /** One sample past the buffer's end always holds a copy of sample 0, so a
+        read of two neighbours is one load even at the buffer's last sample. */
+    static constexpr int guardSamples = 1;
 
     //==============================================================================
     int bufferLength = 176400;

@@ -69,6 +69,8 @@ public:
     static constexpr int numSections = 6;
 
 private:
+    friend class ResonatorLanes;
+
     float freq = 220.0f;
     float feed = 0.9f;
     std::array<float, numSections> sectionState {};

@@ -2,6 +2,7 @@
 
 #include "editor/VesmarAudioProcessorEditor.h"
 
+#include "engine/ResonatorLanes.h"
 #include "processor/EngineRandomizer.h"
 #include "processor/NumberText.h"
 #include "processor/PresetsLocation.h"
@@ -63,7 +64,7 @@ VesmarAudioProcessor::VesmarAudioProcessor()
                                                             granulizers[0]->getUnchecked (0)->getBufferLength());
 
     dryBuffer.setSize (2, 512);
-    chainBuffer.setSize (numChains, 512);
+    chainBuffer.setSize (numChains * numEngineChannels, 512);
 
     parameterSet = std::make_unique<ParameterSet> (parameters);
     parameters.state = juce::ValueTree (juce::Identifier (pluginProductName));
@@ -369,7 +370,7 @@ void VesmarAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     }
 
     dryBuffer.setSize (2, samplesPerBlock + 32);
-    chainBuffer.setSize (numChains, samplesPerBlock + 32);
+    chainBuffer.setSize (numChains * numEngineChannels, samplesPerBlock + 32);
 
     sampleRate = newSampleRate;
     inverseSampleRate = 1.0 / sampleRate;
@@ -457,6 +458,13 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
     const auto* dryWetRamp = dryWetSmoother->getValues();
     const auto inverseRate = (float) inverseSampleRate;
 
+    // Each engine object sees its samples one by one in order, so running one
+    // stage over the whole piece before the next, and the two channels side by
+    // side, gives the same results as running everything sample by sample.
+    float* wet[numEngineChannels] = {};
+    const float* dry[numEngineChannels] = {};
+    float* chainOutputs[numEngineChannels][numChains] = {};
+
     for (int channel = 0; channel < numChannelsToProcess; ++channel)
     {
         for (auto* chainResonators : resonators)
@@ -465,43 +473,31 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
         if (numSamples > 0)
             dryBuffer.copyFrom (channel, 0, buffer, channel, startSample, numSamples);
 
-        auto* wet = buffer.getWritePointer (channel, startSample);
-        const auto* dry = dryBuffer.getReadPointer (channel);
+        wet[channel] = buffer.getWritePointer (channel, startSample);
+        dry[channel] = dryBuffer.getReadPointer (channel);
 
-        juce::FloatVectorOperations::multiply (wet, inGainSmoother->getValues(), numSamples);
+        juce::FloatVectorOperations::multiply (wet[channel], inGainSmoother->getValues(), numSamples);
 
         // A sample that is not finite (a faulty source upstream) enters the
         // engine as silence, so it cannot poison the grain buffers and the
         // feedback loops.
         for (int i = 0; i < numSamples; ++i)
-            if (! std::isfinite (wet[i]))
-                wet[i] = 0.0f;
-
-        // Each chain's objects see the samples one by one in order, so running
-        // one object over the whole piece before the next gives the same
-        // results as running all of them sample by sample, only faster.
-        float* chainOutputs[numChains];
+            if (! std::isfinite (wet[channel][i]))
+                wet[channel][i] = 0.0f;
 
         for (int chain = 0; chain < numChains; ++chain)
         {
-            chainOutputs[chain] = chainBuffer.getWritePointer (chain);
-            auto& granulizer = *granulizers.getUnchecked (chain)->getUnchecked (channel);
-
-            granulizer.processBlock (wet, chainOutputs[chain], numSamples);
+            chainOutputs[channel][chain] = chainBuffer.getWritePointer (channel * numChains + chain);
+            granulizers.getUnchecked (chain)->getUnchecked (channel)->processBlock (wet[channel], chainOutputs[channel][chain],
+                                                                                    numSamples);
         }
+    }
 
-        // The four resonators in one loop: their feedback loops are
-        // independent, so the processor can work on them side by side.
-        Resonator* chainResonators[numChains];
+    shapeAndResonate (chainOutputs, numChannelsToProcess, numSamples);
 
-        for (int chain = 0; chain < numChains; ++chain)
-            chainResonators[chain] = resonators.getUnchecked (chain)->getUnchecked (channel);
-
-        for (int i = 0; i < numSamples; ++i)
-            for (int chain = 0; chain < numChains; ++chain)
-                chainOutputs[chain][i] = std::sin (chainResonators[chain]->processSample (0.9f * std::sin (chainOutputs[chain][i])));
-
-        auto& diffuser = *diffusers.getUnchecked (channel);
+    for (int channel = 0; channel < numChannelsToProcess; ++channel)
+    {
+        const auto* const* outputs = chainOutputs[channel];
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -513,29 +509,129 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
 
             // The corners: chain 0 at (0, 0), 1 at (1, 0), 2 at (0, 1), 3 at (1, 1),
             // summed in the order chain 1, 0, 2, 3.
-            const auto blend = ((X * (1.0f - Y)) * chainOutputs[1][i] + ((1.0f - X) * (1.0f - Y)) * chainOutputs[0][i])
-                             + ((1.0f - X) * Y) * chainOutputs[2][i]
-                             + (X * Y) * chainOutputs[3][i];
-
-            wet[i] = 0.5f * diffuser.processSample (blend) + 0.5f * blend;
+            wet[channel][i] = ((X * (1.0f - Y)) * outputs[1][i] + ((1.0f - X) * (1.0f - Y)) * outputs[0][i])
+                            + ((1.0f - X) * Y) * outputs[2][i]
+                            + (X * Y) * outputs[3][i];
         }
+    }
 
-        juce::FloatVectorOperations::multiply (wet, outGainSmoother->getValues(), numSamples);
-        dcBlockers.getUnchecked (channel)->process (wet, wet, numSamples);
+    // The diffusers' feedback loops are long chains of dependent steps: the
+    // two channels' loops run side by side.
+    if (numChannelsToProcess == numEngineChannels)
+    {
+        auto& left = *diffusers.getUnchecked (0);
+        auto& right = *diffusers.getUnchecked (1);
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto sample = wet[i];
+            const auto leftBlend = wet[0][i];
+            const auto rightBlend = wet[1][i];
+            wet[0][i] = 0.5f * left.processSample (leftBlend) + 0.5f * leftBlend;
+            wet[1][i] = 0.5f * right.processSample (rightBlend) + 0.5f * rightBlend;
+        }
+    }
+    else if (numChannelsToProcess == 1)
+    {
+        auto& diffuser = *diffusers.getUnchecked (0);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto blend = wet[0][i];
+            wet[0][i] = 0.5f * diffuser.processSample (blend) + 0.5f * blend;
+        }
+    }
+
+    for (int channel = 0; channel < numChannelsToProcess; ++channel)
+    {
+        juce::FloatVectorOperations::multiply (wet[channel], outGainSmoother->getValues(), numSamples);
+        dcBlockers.getUnchecked (channel)->process (wet[channel], wet[channel], numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto sample = wet[channel][i];
             wetSumsOfSquares[channel] += sample * sample;
         }
+    }
+
+    // The crossfade's two gains follow the dry/wet ramp alone, so they are
+    // worked out once for every channel, a stretch at a time.
+    constexpr int crossfadeStretch = 64;
+
+    for (int from = 0; from < numSamples; from += crossfadeStretch)
+    {
+        const auto count = juce::jmin (crossfadeStretch, numSamples - from);
+        float dryGains[crossfadeStretch], wetGains[crossfadeStretch];
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto w = clampToUnit (dryWetRamp[from + i]);
+            dryGains[i] = crossfadeGain ((float) ((double) w * juce::MathConstants<double>::halfPi));
+            wetGains[i] = crossfadeGain ((float) ((1.0 - (double) w) * juce::MathConstants<double>::halfPi));
+        }
+
+        for (int channel = 0; channel < numChannelsToProcess; ++channel)
+        {
+            auto* const out = wet[channel] + from;
+            const auto* const in = dry[channel] + from;
+
+            for (int i = 0; i < count; ++i)
+                out[i] = dryGains[i] * in[i] + wetGains[i] * out[i];
+        }
+    }
+}
+
+void VesmarAudioProcessor::shapeAndResonate (float* const (&chainOutputs)[numEngineChannels][numChains],
+                                             int numChannelsToProcess, int numSamples) noexcept
+{
+    // Each chain: the granulizer's output shaped by a sine, scaled by 0.9, run
+    // through the chain's resonator and shaped by a sine again. The four
+    // resonators of a channel run in SIMD lanes, and the two channels' lanes
+    // side by side, since every loop is independent of the others.
+    static_assert (numChains == ResonatorLanes::numLanes, "one lane per chain");
+
+    const auto lanesOf = [this] (int channel) noexcept
+    {
+        Resonator* const channelResonators[numChains] = { resonators.getUnchecked (0)->getUnchecked (channel),
+                                                          resonators.getUnchecked (1)->getUnchecked (channel),
+                                                          resonators.getUnchecked (2)->getUnchecked (channel),
+                                                          resonators.getUnchecked (3)->getUnchecked (channel) };
+        return ResonatorLanes (channelResonators);
+    };
+
+    const auto step = [&chainOutputs] (ResonatorLanes& channelLanes, int channel, int i) noexcept
+    {
+        const auto* const* outputs = chainOutputs[channel];
+        const auto input = _mm_setr_ps (0.9f * std::sin (outputs[0][i]), 0.9f * std::sin (outputs[1][i]),
+                                        0.9f * std::sin (outputs[2][i]), 0.9f * std::sin (outputs[3][i]));
+        alignas (16) float resonated[numChains];
+        _mm_store_ps (resonated, channelLanes.processSample (input));
+
+        for (int chain = 0; chain < numChains; ++chain)
+            chainOutputs[channel][chain][i] = std::sin (resonated[chain]);
+    };
+
+    if (numChannelsToProcess == numEngineChannels)
+    {
+        auto left = lanesOf (0);
+        auto right = lanesOf (1);
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const auto w = clampToUnit (dryWetRamp[i]);
-            const auto a = (float) ((double) w * juce::MathConstants<double>::halfPi);
-            const auto b = (float) ((1.0 - (double) w) * juce::MathConstants<double>::halfPi);
-            wet[i] = crossfadeGain (a) * dry[i] + crossfadeGain (b) * wet[i];
+            step (left, 0, i);
+            step (right, 1, i);
         }
+
+        left.storeState();
+        right.storeState();
+    }
+    else if (numChannelsToProcess == 1)
+    {
+        auto only = lanesOf (0);
+
+        for (int i = 0; i < numSamples; ++i)
+            step (only, 0, i);
+
+        only.storeState();
     }
 }
 

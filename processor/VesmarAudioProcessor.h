@@ -167,7 +167,7 @@ public:
 
 private:
     juce::AudioBuffer<float> dryBuffer;
-    juce::AudioBuffer<float> chainBuffer;   // each chain's output for the current piece
+    juce::AudioBuffer<float> chainBuffer;   // each chain's output for the current piece, channel by channel
     int preparedBlockSize = 512;
 
 public:
@@ -225,6 +225,11 @@ private:
         adds each processed channel's sum of squares of the wet signal. */
     void processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                        int numChannelsToProcess, double* wetSumsOfSquares) noexcept;
+
+    /** Each chain's sine shaping and resonator, in place on the granulizers'
+        outputs ([channel][chain]), for the first numChannelsToProcess channels. */
+    void shapeAndResonate (float* const (&chainOutputs)[EngineSettings::numChannels][EngineSettings::numChains],
+                           int numChannelsToProcess, int numSamples) noexcept;
 
     /** Runs before each sample of channel 0: an update instant every
         updateInterval samples. */

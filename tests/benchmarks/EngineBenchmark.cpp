@@ -65,6 +65,37 @@ namespace
         runBlocks (state, [&] (float x) { return granulizer.processSample (x); }, 1.0f);
     }
 
+    void granulizerBlockAtDensity (benchmark::State& state)
+    {
+        Granulizer granulizer;
+        granulizer.setSampleRate (44100.0);
+        granulizer.reset();
+
+        GrainSettings settings;
+        settings.density = (int) state.range (0);
+        settings.envelope = 2;
+        settings.size = 8820.0f;
+        settings.speed = 1.2f;
+        settings.size_rnd = 0.2f;
+        settings.speed_rnd = 0.3f;
+        settings.amp_rnd = 0.5f;
+        granulizer.setParameters (settings);
+
+        const auto input = noiseBlock (1.0f);
+        std::vector<float> output ((size_t) blockSize);
+
+        for (auto _ : state)
+        {
+            granulizer.processBlock (input.data(), output.data(), blockSize);
+            benchmark::DoNotOptimize (output.data());
+        }
+
+        state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
+        state.counters["ns_per_sample"] = benchmark::Counter ((double) blockSize,
+                                                              benchmark::Counter::kIsIterationInvariantRate
+                                                                  | benchmark::Counter::kInvert);
+    }
+
     void resonator (benchmark::State& state)
     {
         Resonator resonator;
@@ -85,6 +116,7 @@ namespace
 }
 
 BENCHMARK (granulizerAtDensity)->Name ("Granulizer::processSample/density")->Arg (8)->Arg (64);
+BENCHMARK (granulizerBlockAtDensity)->Name ("Granulizer::processBlock/density")->Arg (8)->Arg (64);
 BENCHMARK (resonator)->Name ("Resonator::processSample");
 BENCHMARK (diffuser)->Name ("Diffuser::processSample");
 

@@ -186,3 +186,123 @@ TEST (GranulizerBlock, WorksInPlace)
     for (size_t k = 0; k < samples.size(); ++k)
         ASSERT_EQ (bitsOf (samples[k]), bitsOf (expected[k])) << k;
 }
+
+TEST (GranulizerBlock, ReadsAtTheLastSampleTakeSampleZeroAsTheNextOne)
+{
+    // A segment of no length at the buffer's last sample keeps its slot there:
+    // every sample reads the last sample and sample 0 after it, while the
+    // recording passes sample 0 again and again.
+    Granulizer bySample, byBlock;
+
+    for (auto* granulizer : { &bySample, &byBlock })
+    {
+        granulizer->setSampleRate (8000.0);
+        granulizer->reset();
+    }
+
+    const auto lastIndex = bySample.getBufferLength() - 1;
+
+    GrainSettings settings;
+    settings.density = 2;
+    settings.envelope = 0;
+    settings.speed = 0.5f;
+
+    GrainLayout layout;
+    layout.density = 2;
+    ASSERT_EQ (lastIndex % 2, 0);
+    layout.nextStart = { lastIndex, 100 };
+    layout.nextLength = { 0, 5000 };
+    layout.speedOffset = { 0.0f, 0.25f };
+    layout.amplitude = { 1.0f, 0.5f };
+
+    bySample.adopt (settings, &layout);
+    byBlock.adopt (settings, &layout);
+
+    juce::Random random (5);
+    std::vector<float> input, expected, actual;
+    int recorded = 0;
+
+    for (int block = 0; block < 160; ++block)
+    {
+        const auto numSamples = random.nextInt ({ 1, 600 });
+        input.resize ((size_t) numSamples);
+        expected.resize ((size_t) numSamples);
+        actual.resize ((size_t) numSamples);
+
+        // The fraction is 0 at the last sample, so the value after it shows
+        // only where the difference overflows: full-scale samples of either
+        // sign in turn (the buffer's length is odd, so the last sample and
+        // sample 0 come to hold opposite signs).
+        for (auto& sample : input)
+            sample = (recorded++ % 2 == 0 ? 3.0e38f : -3.0e38f) * (0.5f + 0.5f * random.nextFloat());
+
+        for (int k = 0; k < numSamples; ++k)
+            expected[(size_t) k] = bySample.processSample (input[(size_t) k]);
+
+        byBlock.processBlock (input.data(), actual.data(), numSamples);
+
+        for (int k = 0; k < numSamples; ++k)
+            ASSERT_EQ (bitsOf (actual[(size_t) k]), bitsOf (expected[(size_t) k])) << "block " << block << ", sample " << k;
+    }
+
+    EXPECT_EQ (byBlock.getSlot (0).position, (float) lastIndex);
+}
+
+TEST (GranulizerBlock, MatchesSampleBySampleWithEverySlotPlayingForSeconds)
+{
+    // Settings as the randomiser draws them, with all 64 slots and each
+    // window, long enough for every grain to wrap and the recording to pass
+    // through many grains' segments; a new layout arrives now and then.
+    juce::Random random (77);
+
+    for (const int envelope : { 0, 1, 2 })
+    {
+        SCOPED_TRACE ("envelope " + std::to_string (envelope));
+        Granulizer bySample, byBlock;
+
+        for (auto* granulizer : { &bySample, &byBlock })
+        {
+            granulizer->setSampleRate (48000.0);
+            granulizer->reset();
+        }
+
+        std::vector<float> input, expected, actual;
+
+        for (int block = 0; block < 200; ++block)
+        {
+            if (block % 50 == 0)
+            {
+                GrainSettings settings;
+                settings.density = 64;
+                settings.envelope = envelope;
+                settings.size = 48.0f * (20.0f + 580.0f * random.nextFloat());
+                settings.speed = 0.5f + 1.5f * random.nextFloat();
+                settings.size_rnd = 0.25f * random.nextFloat();
+                settings.speed_rnd = 0.5f * random.nextFloat();
+                settings.amp_rnd = random.nextFloat();
+
+                const auto layout = Granulizer::drawLayout (settings, bySample.getBufferLength(), random);
+                bySample.adopt (settings, &layout);
+                byBlock.adopt (settings, &layout);
+            }
+
+            const auto numSamples = random.nextInt ({ 1, 1100 });
+            input.resize ((size_t) numSamples);
+            expected.resize ((size_t) numSamples);
+            actual.resize ((size_t) numSamples);
+
+            for (auto& sample : input)
+                sample = random.nextFloat() * 2.0f - 1.0f;
+
+            for (int k = 0; k < numSamples; ++k)
+                expected[(size_t) k] = bySample.processSample (input[(size_t) k]);
+
+            byBlock.processBlock (input.data(), actual.data(), numSamples);
+
+            for (int k = 0; k < numSamples; ++k)
+                ASSERT_EQ (bitsOf (actual[(size_t) k]), bitsOf (expected[(size_t) k])) << "block " << block << ", sample " << k;
+        }
+
+        expectSameSlots (bySample, byBlock, 200);
+    }
+}
