@@ -2,6 +2,7 @@
 
 #include "tests/presets/PresetsFixture.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/TemporaryHome.h"
 
 #include "editor/UserGuide.h"
 #include "processor/ParameterSet.h"
@@ -15,36 +16,7 @@ namespace
 {
     using EditorCommands = EditorFixture;
 
-    /** Points HOME at a fresh folder for the life of a test, so that the user's
-        application-data folder, and the crash log in it, lie inside it. */
-    class TemporaryHome
-    {
-    public:
-        TemporaryHome()
-        {
-            if (auto* home = std::getenv ("HOME"))
-                previous = home;
-
-            setenv ("HOME", folder.get().getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~TemporaryHome()
-        {
-            if (previous.has_value())
-                setenv ("HOME", previous->c_str(), 1);
-            else
-                unsetenv ("HOME");
-        }
-
-        juce::File crashLog() const
-        {
-            return folder.get().getChildFile (".config").getChildFile ("Halvane Vorlen").getChildFile ("VesmarLog.txt");
-        }
-
-    private:
-        TemporaryFolder folder;
-        std::optional<std::string> previous;
-    };
+    using vesmartest::TemporaryHome;
 
     const int trajectoryParameterIndices[] = { ParameterSet::xTrajAmount, ParameterSet::xTrajRange,
                                                ParameterSet::yTrajAmount, ParameterSet::yTrajRange };

@@ -2,7 +2,7 @@
 
 #include "processor/CrashHandlerInstallation.h"
 #include "processor/CrashLog.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,37 +16,7 @@
 
 namespace
 {
-    /** Points HOME at a fresh temporary folder for the life of a test, so that the
-        user's application-data folder (and with it the crash log) lies inside it. */
-    class TemporaryHome
-    {
-    public:
-        TemporaryHome()
-        {
-            if (auto* home = std::getenv ("HOME"))
-                previous = home;
-
-            setenv ("HOME", folder.get().getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~TemporaryHome()
-        {
-            if (previous.has_value())
-                setenv ("HOME", previous->c_str(), 1);
-            else
-                unsetenv ("HOME");
-        }
-
-        juce::File logFile() const
-        {
-            return folder.get().getChildFile (".config").getChildFile ("Halvane Vorlen").getChildFile ("VesmarLog.txt");
-        }
-
-    private:
-        // Made atomically: the tests run in several processes at once.
-        vesmartest::TemporaryFolder folder;
-        std::optional<std::string> previous;
-    };
+    using vesmartest::TemporaryHome;
 
     int countOf (const juce::String& text, const juce::String& part)
     {
@@ -114,11 +84,11 @@ TEST (CrashLog, OpeningTheLogFromTheMenuTwiceAppendsTwoHeadersAndTwoDescriptions
     TemporaryHome home;
 
     const auto path = CrashLog::getCrashLogPath();
-    EXPECT_EQ (path, home.logFile().getFullPathName());
+    EXPECT_EQ (path, home.crashLog().getFullPathName());
     EXPECT_EQ (CrashLog::getCrashLogPath(), path);
 
     // The framework ends every line with CR LF and leaves an empty line after its header.
-    const auto text = home.logFile().loadFileAsString();
+    const auto text = home.crashLog().loadFileAsString();
     EXPECT_EQ (countOf (text, "\r\n**********************************************************\r\n"
                               "Halvane Vorlen Vesmar\r\nLog started: "), 2);
     EXPECT_EQ (countOf (text, "Vesmar v 1.0.0"), 2);
@@ -134,7 +104,7 @@ TEST (CrashLog, OpeningTheLogFromTheMenuTwiceAppendsTwoHeadersAndTwoDescriptions
 TEST (CrashLog, AFileOverTheLimitIsCutAtTheNextOpeningFromALineBreak)
 {
     TemporaryHome home;
-    home.logFile().create();
+    home.crashLog().create();
 
     juce::MemoryOutputStream oldLines;
 
@@ -142,12 +112,12 @@ TEST (CrashLog, AFileOverTheLimitIsCutAtTheNextOpeningFromALineBreak)
         oldLines << "old line " << i << "\n";
 
     const auto old = oldLines.toString();
-    ASSERT_TRUE (home.logFile().replaceWithText (old, false, false, "\n"));
+    ASSERT_TRUE (home.crashLog().replaceWithText (old, false, false, "\n"));
     CrashLog::getCrashLogPath();
 
     // What is kept starts at the line break where the cut falls and ends where
     // the new header begins.
-    const auto text = home.logFile().loadFileAsString();
+    const auto text = home.crashLog().loadFileAsString();
     const auto kept = text.upToFirstOccurrenceOf ("\r\n*****", false, false);
 
     EXPECT_LE (kept.length(), 128 * 1024);
@@ -185,7 +155,7 @@ TEST (CrashLog, AFatalSignalWritesHeaderBacktraceAndSystemInformation)
     EXPECT_TRUE (WIFSIGNALED (status));
 
     juce::StringArray lines;
-    lines.addLines (home.logFile().loadFileAsString());
+    lines.addLines (home.crashLog().loadFileAsString());
 
     const auto started = lines.indexOf ("Halvane Vorlen Vesmar");
     ASSERT_GE (started, 1) << lines.joinIntoString ("\n");
