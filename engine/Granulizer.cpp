@@ -683,6 +683,11 @@ float Granulizer::millisecondsToSamples (float milliseconds, double rate) noexce
 
 float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
 {
+    return storedMilliseconds (samples, rate, true);
+}
+
+float Granulizer::storedMilliseconds (float samples, double rate, bool mayStoreNearestReachable) noexcept
+{
     const double exactQuotient = (double) (samples * 1000.0f) / rate;
     const auto quotient = (float) exactQuotient;
 
@@ -692,10 +697,14 @@ float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
     // The quotient is rounded to float and the way back rounds again, so for
     // about half of all sizes the stored milliseconds would read back a step
     // off. A neighbour within two steps reads back exactly for every size that
-    // milliseconds can make: take the one nearest the exact quotient, or the
-    // quotient itself when none does.
+    // milliseconds can make at this rate: take the one nearest the exact quotient.
     float best = quotient;
     double bestDistance = std::numeric_limits<double>::infinity();
+
+    // A size that no milliseconds make at this rate (one drawn at another rate)
+    // cannot come back as itself. Store the milliseconds of the nearest size
+    // that can, so that a restored state saves again to the same bytes.
+    float nearestReachable = millisecondsToSamples (quotient, rate);
 
     for (const float direction : { -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity() })
     {
@@ -705,13 +714,26 @@ float Granulizer::samplesToMilliseconds (float samples, double rate) noexcept
         {
             candidate = std::nextafter (candidate, direction);
             const double distance = std::abs ((double) candidate - exactQuotient);
+            const float readBack = millisecondsToSamples (candidate, rate);
 
-            if (distance < bestDistance && millisecondsToSamples (candidate, rate) == samples)
+            if (distance < bestDistance && readBack == samples)
             {
                 best = candidate;
                 bestDistance = distance;
             }
+
+            if (std::abs (readBack - samples) < std::abs (nearestReachable - samples))
+                nearestReachable = readBack;
         }
+    }
+
+    if (mayStoreNearestReachable && bestDistance == std::numeric_limits<double>::infinity()
+         && nearestReachable != samples)
+    {
+        const float stored = storedMilliseconds (nearestReachable, rate, false);
+
+        if (millisecondsToSamples (stored, rate) == nearestReachable)
+            return stored;
     }
 
     return best;

@@ -145,6 +145,11 @@ private:
 
     static constexpr int maxWrapLaps = 4;
 
+    /** samplesToMilliseconds, allowed once to move a size that no milliseconds
+        make at this rate to the nearest one that they do.
+    */
+    static float storedMilliseconds (float samples, double sampleRate, bool mayStoreNearestReachable) noexcept;
+
     /** processBlock's stretch: at most maxStretch samples. */
     void processStretch (const float* input, float* output, int numSamples) noexcept;
     static constexpr int maxStretch = 256;

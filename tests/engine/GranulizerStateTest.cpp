@@ -281,5 +281,27 @@ TEST_P (GranulizerMillisecondsAtRate, RandomisedSizesSurviveTheTree)
     }
 }
 
+TEST_P (GranulizerMillisecondsAtRate, SizesDrawnAtAnotherRateSaveTheSameWayAfterARestore)
+{
+    // The processor draws grain sizes at 44.1 kHz before the host prepares it
+    // at its own rate: a state saved, restored and saved again must not change.
+    const double rate = GetParam();
+    juce::Random random (5);
+
+    for (int n = 0; n < 20000; ++n)
+    {
+        GrainSettings s;
+        const float ms = 20.0f + 579.0f * random.nextFloat();
+        s.size = Granulizer::millisecondsToSamples (ms, 44100.0);
+
+        const auto saved = Granulizer::settingsToTree (s, rate, "Granulizer");
+        const auto restored = Granulizer::settingsFromTree (saved, rate);
+        const auto savedAgain = Granulizer::settingsToTree (restored, rate, "Granulizer");
+
+        ASSERT_EQ (savedAgain["size"], saved["size"]) << "ms " << ms;
+        ASSERT_LT (std::abs (restored.size - s.size), 0.01f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Rates, GranulizerMillisecondsAtRate,
                           ::testing::Values (44100.0, 48000.0, 88200.0, 96000.0, 22050.0, 192000.0));
