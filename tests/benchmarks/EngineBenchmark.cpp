@@ -45,15 +45,16 @@ namespace
                                                                   | benchmark::Counter::kInvert);
     }
 
-    void granulizerAtDensity (benchmark::State& state)
+    /** A granulizer at 44.1 kHz with settings as the randomiser draws them
+        (Hann window, a 200 ms grain) and the benchmark's density.
+    */
+    void prepareGranulizer (Granulizer& granulizer, int density)
     {
-        Granulizer granulizer;
         granulizer.setSampleRate (44100.0);
         granulizer.reset();
 
-        // Settings as the randomiser draws them: Hann window, a 200 ms grain.
         GrainSettings settings;
-        settings.density = (int) state.range (0);
+        settings.density = density;
         settings.envelope = 2;
         settings.size = 8820.0f;
         settings.speed = 1.2f;
@@ -61,6 +62,12 @@ namespace
         settings.speed_rnd = 0.3f;
         settings.amp_rnd = 0.5f;
         granulizer.setParameters (settings);
+    }
+
+    void granulizerAtDensity (benchmark::State& state)
+    {
+        Granulizer granulizer;
+        prepareGranulizer (granulizer, (int) state.range (0));
 
         runBlocks (state, [&] (float x) { return granulizer.processSample (x); }, 1.0f);
     }
@@ -68,18 +75,7 @@ namespace
     void granulizerBlockAtDensity (benchmark::State& state)
     {
         Granulizer granulizer;
-        granulizer.setSampleRate (44100.0);
-        granulizer.reset();
-
-        GrainSettings settings;
-        settings.density = (int) state.range (0);
-        settings.envelope = 2;
-        settings.size = 8820.0f;
-        settings.speed = 1.2f;
-        settings.size_rnd = 0.2f;
-        settings.speed_rnd = 0.3f;
-        settings.amp_rnd = 0.5f;
-        granulizer.setParameters (settings);
+        prepareGranulizer (granulizer, (int) state.range (0));
 
         const auto input = noiseBlock (1.0f);
         std::vector<float> output ((size_t) blockSize);
