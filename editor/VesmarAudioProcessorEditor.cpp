@@ -47,6 +47,18 @@ VesmarAudioProcessorEditor::VesmarAudioProcessorEditor (VesmarAudioProcessor& p)
 
     auto& parameters = processor.parameters;
 
+    // Made before the attachments, so that it hears each parameter change
+    // after them: the framework calls a parameter's listeners last-added first.
+    refusedValueRepair = std::make_unique<RefusedValueRepair> (processor.getParameters(), [this]
+    {
+        for (auto* attachment : { inGainAttachment.get(), outGainAttachment.get(), dryWetAttachment.get(),
+                                  xTrajAmountAttachment.get(), xTrajRangeAttachment.get(),
+                                  yTrajAmountAttachment.get(), yTrajRangeAttachment.get() })
+            attachment->sendInitialUpdate();
+
+        trajectoryAttachment->sendInitialUpdate();
+    });
+
     // Children in z-order: a later one lies above an earlier one.
     generateWorldButton = makeButton (VESMAR_ART (GenerateWorldButtonOff_svg), VESMAR_ART (GenerateWorldButtonOn_svg));
     addSpringButton (*generateWorldButton);
@@ -67,7 +79,8 @@ VesmarAudioProcessorEditor::VesmarAudioProcessorEditor (VesmarAudioProcessor& p)
     trajectoryButton = makeButton (VESMAR_ART (TrajectoryButtonOff_svg), VESMAR_ART (TrajectoryButtonOn_svg));
     trajectoryButton->setClickingTogglesState (true);
     addAndMakeVisible (*trajectoryButton);
-    trajectoryAttachment = std::make_unique<ButtonAttachment> (parameters, "trajectory", *trajectoryButton);
+    trajectoryAttachment = std::make_unique<ButtonAttachment> (*parameters.getParameter ("trajectory"), *trajectoryButton,
+                                                               parameters.undoManager);
 
     trajectoryRandomButton = makeButton (VESMAR_ART (TrajectoryRandomButtonOff_svg), VESMAR_ART (TrajectoryRandomButtonOn_svg));
     addSpringButton (*trajectoryRandomButton);
@@ -85,7 +98,8 @@ VesmarAudioProcessorEditor::VesmarAudioProcessorEditor (VesmarAudioProcessor& p)
 
         // The attachment takes over range, step and skew from the parameter
         // and makes a double-click return the knob to the parameter's default.
-        attachment = std::make_unique<SliderAttachment> (parameters, parameterID, *knob);
+        attachment = std::make_unique<SliderAttachment> (*parameters.getParameter (parameterID), *knob,
+                                                         parameters.undoManager);
     };
 
     addKnob (inGainKnob, inGainAttachment, "in_gain", nullptr);

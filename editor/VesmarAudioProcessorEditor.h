@@ -6,6 +6,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/NativeEditorDesktop.h"
 #include "editor/PresetLibrary.h"
+#include "editor/RefusedValueRepair.h"
 #include "editor/VesmarPad.h"
 #include "toolkit/HVLook.h"
 #include "toolkit/HVBipolarLook.h"
@@ -118,8 +119,11 @@ private:
         behind (see loadPreset). */
     bool hostStateCouldHold (const juce::ValueTree& preset, const juce::String& presetName) const;
 
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    // The framework's attachments themselves, rather than the parameter
+    // state's wrappers around them, so that they can be told to reread their
+    // parameters (see RefusedValueRepair).
+    using ButtonAttachment = juce::ButtonParameterAttachment;
+    using SliderAttachment = juce::SliderParameterAttachment;
 
     VesmarAudioProcessor& processor;
 
@@ -147,6 +151,8 @@ private:
     std::unique_ptr<SliderAttachment> yTrajAmountAttachment;
     std::unique_ptr<hlvn::HlvnKnob> yTrajRangeKnob;
     std::unique_ptr<SliderAttachment> yTrajRangeAttachment;
+
+    std::unique_ptr<RefusedValueRepair> refusedValueRepair;
 
     std::unique_ptr<VesmarPad> pad;
 

@@ -37,6 +37,11 @@ void AllpassStage::setSize (double newSampleRate)
     delay = juce::jmin (delay, bufferSize);
 }
 
+void AllpassStage::clear() noexcept
+{
+    buffer.clear ((size_t) bufferSize);
+}
+
 void AllpassStage::setParameters (const AllpassSettings& settings) noexcept
 {
     gain = settings.gain;

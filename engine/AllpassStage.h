@@ -25,6 +25,10 @@ public:
     /** Inline: the processor's audio loop runs it for both channels side by side. */
     float processSample (float input) noexcept;
 
+    /** Silences the delay line in place, keeping its size, delay and gain.
+        Allocates nothing, so the audio thread may call it. */
+    void clear() noexcept;
+
     int getDelay() const noexcept          { return delay; }
     int getBufferSize() const noexcept     { return bufferSize; }
     float getGain() const noexcept         { return gain; }

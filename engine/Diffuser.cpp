@@ -22,6 +22,15 @@ void Diffuser::prepare (double sampleRate)
     feedbackState = 0.0f;
 }
 
+void Diffuser::clear() noexcept
+{
+    for (auto& stage : stages)
+        stage.clear();
+
+    lastOutput = 0.0f;
+    feedbackState = 0.0f;
+}
+
 void Diffuser::applySettings (const DiffuserSettings& newSettings) noexcept
 {
     feed = newSettings.feed;

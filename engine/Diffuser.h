@@ -34,6 +34,10 @@ public:
     /** Inline: the processor's audio loop runs it for both channels side by side. */
     float processSample (float input) noexcept;
 
+    /** Silences the stages and the feedback path, keeping sizes, delays and
+        settings. Allocates nothing, so the audio thread may call it. */
+    void clear() noexcept;
+
     //==============================================================================
     DiffuserSettings getSettings() const noexcept     { return { feed, damp }; }
     void applySettings (const DiffuserSettings& newSettings) noexcept;

@@ -18,6 +18,13 @@ struct DcBlocker
         }
     }
 
+    /** Forgets the signal, keeping the coefficient. */
+    void reset() noexcept
+    {
+        previousInput = 0.0f;
+        previousOutput = 0.0f;
+    }
+
     float previousInput = 0.0f;   // x[n-1]
     float previousOutput = 0.0f;  // y[n-1]
     float coefficient = 0.0f;     // R

@@ -6,6 +6,7 @@
 #include "processor/EngineRandomizer.h"
 #include "processor/NumberText.h"
 #include "processor/PresetsLocation.h"
+#include "processor/ProcessingLimits.h"
 #include "processor/ProductConstants.h"
 #include "processor/StateChunk.h"
 
@@ -340,8 +341,18 @@ void VesmarAudioProcessor::applyEngineSettings (const EngineSettings& settings) 
 }
 
 //==============================================================================
-void VesmarAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
+void VesmarAudioProcessor::prepareToPlay (double newSampleRate, int hostMaximumBlockSize)
 {
+    // At a rate the engine cannot run at (none at all, a negative one, one
+    // whose buffers would not fit in memory) nothing is prepared or allocated,
+    // and the input passes through until the host prepares a supported rate.
+    passesInputThrough = ! ProcessingLimits::isSupportedSampleRate (newSampleRate);
+
+    if (passesInputThrough)
+        return;
+
+    const auto samplesPerBlock = ProcessingLimits::blockSizeToPrepare (hostMaximumBlockSize);
+
     // Settings written before this preparation reach the engine before it is
     // prepared, as they would have had they been written into it directly.
     applyPendingEngineSettings();
@@ -413,6 +424,13 @@ void VesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (auto* diffuser : diffusers)
         diffuser->setDamp (EngineSettingsStore::blockDamping);
 
+    if (passesInputThrough)
+    {
+        outputLevel.exchange (0.0f);
+        engineSettings->markProcessed (appliedRevision);
+        return;
+    }
+
     // The engine holds two channels; any further input channel passes through.
     const auto numProcessed = juce::jmin (numIn, numEngineChannels);
     double wetSumsOfSquares[numEngineChannels] = {};
@@ -473,7 +491,8 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
         if (numSamples > 0)
             dryBuffer.copyFrom (channel, 0, buffer, channel, startSample, numSamples);
 
-        wet[channel] = buffer.getWritePointer (channel, startSample);
+        // An empty piece may start at the buffer's end: no sample is touched there.
+        wet[channel] = buffer.getWritePointer (channel) + startSample;
         dry[channel] = dryBuffer.getReadPointer (channel);
 
         juce::FloatVectorOperations::multiply (wet[channel], inGainSmoother->getValues(), numSamples);
@@ -546,10 +565,25 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
         juce::FloatVectorOperations::multiply (wet[channel], outGainSmoother->getValues(), numSamples);
         dcBlockers.getUnchecked (channel)->process (wet[channel], wet[channel], numSamples);
 
-        for (int i = 0; i < numSamples; ++i)
+        const auto addSquares = [&wetSumsOfSquares, &wet, channel, numSamples]
         {
-            const auto sample = wet[channel][i];
-            wetSumsOfSquares[channel] += sample * sample;
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto sample = wet[channel][i];
+                wetSumsOfSquares[channel] += sample * sample;
+            }
+        };
+
+        const auto sumBeforePiece = wetSumsOfSquares[channel];
+        addSquares();
+
+        // Any sample that is not a finite number makes the sum so: only then
+        // are the samples looked at one by one.
+        if (! std::isfinite (wetSumsOfSquares[channel]) && silenceNonFiniteSamples (wet[channel], numSamples))
+        {
+            clearFeedbackState (channel);
+            wetSumsOfSquares[channel] = sumBeforePiece;
+            addSquares();
         }
     }
 
@@ -578,6 +612,31 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
                 out[i] = dryGains[i] * in[i] + wetGains[i] * out[i];
         }
     }
+}
+
+bool VesmarAudioProcessor::silenceNonFiniteSamples (float* samples, int numSamples) noexcept
+{
+    bool foundAny = false;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (! std::isfinite (samples[i]))
+        {
+            samples[i] = 0.0f;
+            foundAny = true;
+        }
+    }
+
+    return foundAny;
+}
+
+void VesmarAudioProcessor::clearFeedbackState (int channel) noexcept
+{
+    for (auto* chainResonators : resonators)
+        chainResonators->getUnchecked (channel)->reset();
+
+    diffusers.getUnchecked (channel)->clear();
+    dcBlockers.getUnchecked (channel)->reset();
 }
 
 void VesmarAudioProcessor::shapeAndResonate (float* const (&chainOutputs)[numEngineChannels][numChains],

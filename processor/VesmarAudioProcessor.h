@@ -36,7 +36,11 @@ public:
     //==============================================================================
     const juce::String getName() const override;
 
-    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    /** Prepares for a rate and the host's largest block. A rate outside
+        ProcessingLimits leaves everything as it was and makes the processor
+        pass its input through until a supported rate is prepared; the block
+        size is brought into ProcessingLimits' bounds. */
+    void prepareToPlay (double sampleRate, int hostMaximumBlockSize) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
 
@@ -166,6 +170,7 @@ public:
     ParameterRandomizer parameterRandomizer { parameters };
 
 private:
+    bool passesInputThrough = false;   // the last preparation was at an unsupported rate
     juce::AudioBuffer<float> dryBuffer;
     juce::AudioBuffer<float> chainBuffer;   // each chain's output for the current piece, channel by channel
     int preparedBlockSize = 512;
@@ -225,6 +230,13 @@ private:
         adds each processed channel's sum of squares of the wet signal. */
     void processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                        int numChannelsToProcess, double* wetSumsOfSquares) noexcept;
+
+    /** The last line of defence against a sample that is not a finite number
+        in the wet path, whatever its source: it is replaced by silence, and
+        the channel's feedback loops (resonators, diffuser, DC blocker), which
+        would otherwise carry it on for ever, start again from silence. */
+    static bool silenceNonFiniteSamples (float* samples, int numSamples) noexcept;
+    void clearFeedbackState (int channel) noexcept;
 
     /** Each chain's sine shaping and resonator, in place on the granulizers'
         outputs ([channel][chain]), for the first numChannelsToProcess channels. */
