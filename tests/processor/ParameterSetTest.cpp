@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
     struct GainText
@@ -75,7 +78,20 @@ INSTANTIATE_TEST_SUITE_P (Table, TwoDecimalsTest, ::testing::Values (
     DecimalText { 0.994f, "0.99" },
     DecimalText { 0.995f, "1.00" },    // 0.995f is a little above 0.995
     DecimalText { 123.456f, "123.46" },
-    DecimalText { -0.001f, "-0.00" }));
+    DecimalText { -0.001f, "-0.00" },
+    DecimalText { 1.0e15f, "999999986991104.00" },     // beyond 64-bit hundredths
+    DecimalText { -3.4028235e38f, "-340282346638528859811704183484516925440.00" },
+    DecimalText { std::numeric_limits<float>::quiet_NaN(), "NaN" },
+    DecimalText { std::numeric_limits<float>::infinity(), "INF" },
+    DecimalText { -std::numeric_limits<float>::infinity(), "-INF" }));
+
+TEST (GainToText, NamesValuesThatAreNoFiniteNumber)
+{
+    EXPECT_EQ (ParameterSet::gainToText (-std::numeric_limits<float>::infinity()), "-INF dB");
+    EXPECT_EQ (ParameterSet::gainToText (std::numeric_limits<float>::infinity()), "+INF dB");
+    EXPECT_EQ (ParameterSet::gainToText (std::numeric_limits<float>::quiet_NaN()), "NaN dB");
+    EXPECT_EQ (ParameterSet::gainToText (3.4028235e38f), "+340282346638528859811704183484516925440.00 dB");
+}
 
 TEST (VesmarParameter, CutsTextAtWholeUtf8Characters)
 {
@@ -117,6 +133,129 @@ TEST (VesmarParameter, ReadsHostTextAsPlainNumber)
     EXPECT_FLOAT_EQ (asHostSeesIt.getValueForText ("-3 dB"), gain.convertTo0to1 (-3.0f));
     EXPECT_FLOAT_EQ (asHostSeesIt.getValueForText ("6"), 1.0f);
 }
+
+//==============================================================================
+namespace
+{
+    struct RefusedValue
+    {
+        const char* description;
+        float normalised;
+    };
+
+    void PrintTo (const RefusedValue& row, std::ostream* out)
+    {
+        *out << row.description;
+    }
+
+    const RefusedValue refusedValues[] =
+    {
+        { "NaN", std::numeric_limits<float>::quiet_NaN() },
+        { "negative NaN", -std::numeric_limits<float>::quiet_NaN() },
+        { "+inf", std::numeric_limits<float>::infinity() },
+        { "-inf", -std::numeric_limits<float>::infinity() },
+    };
+}
+
+class RefusedValueTest : public ::testing::TestWithParam<RefusedValue>
+{
+protected:
+    testsupport::NullAudioProcessor owner;
+    juce::AudioProcessorValueTreeState state { owner, nullptr };
+    ParameterSet set { state };
+};
+
+TEST_P (RefusedValueTest, EveryParameterKeepsItsValue)
+{
+    for (int index = 0; index < ParameterSet::numParameters; ++index)
+    {
+        auto* parameter = owner.getParameters()[index];
+        parameter->setValueNotifyingHost (0.25f);
+
+        const auto normalised = parameter->getValue();
+        const auto raw = set.rawValues[index]->load();
+        const auto text = parameter->getCurrentValueAsText();
+
+        parameter->setValueNotifyingHost (GetParam().normalised);
+
+        EXPECT_EQ (parameter->getValue(), normalised) << set.getParameterID (index);
+        EXPECT_EQ (set.rawValues[index]->load(), raw) << set.getParameterID (index);
+        EXPECT_EQ (parameter->getCurrentValueAsText(), text) << set.getParameterID (index);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, RefusedValueTest, ::testing::ValuesIn (refusedValues));
+
+//==============================================================================
+// Every parameter against the product's table, whole names included: the host
+// sees only 16 bytes of a name, so a slip past them would show nowhere else.
+namespace
+{
+    struct ParameterDefinition
+    {
+        int hostIndex;
+        const char* identifier;
+        const char* name;
+        const char* label;
+        float start, end, interval, skew, defaultValue;
+    };
+
+    void PrintTo (const ParameterDefinition& row, std::ostream* out)
+    {
+        *out << row.identifier;
+    }
+
+    const ParameterDefinition parameterDefinitions[] =
+    {
+        { 0, "in_gain",       "Input Gain",         "dB", -70.0f,  6.0f, 0.001f, 1.5f, 0.0f },
+        { 1, "x_pos",         "X Position",         "",     0.0f,  1.0f, 0.001f, 1.0f, 0.5f },
+        { 2, "y_pos",         "Y Position",         "",     0.0f,  1.0f, 0.001f, 1.0f, 0.5f },
+        { 3, "trajectory",    "Trajectory",         "",     0.0f,  1.0f, 1.0f,   1.0f, 0.0f },
+        { 4, "x_traj_amount", "X Trajectory Rate",  "",   0.001f,  1.0f, 0.001f, 0.5f, 0.1f },
+        { 5, "x_traj_range",  "X Trajectory Range", "",     0.1f,  1.0f, 0.001f, 1.0f, 1.0f },
+        { 6, "y_traj_amount", "Y Trajectory Rate",  "",   0.001f,  1.0f, 0.001f, 0.5f, 0.1f },
+        { 7, "y_traj_range",  "Y Trajectory Range", "",     0.1f,  1.0f, 0.001f, 1.0f, 1.0f },
+        { 8, "out_gain",      "Out Gain",           "dB", -70.0f, 12.0f, 0.001f, 1.5f, 0.0f },
+        { 9, "dry_wet",       "Dry/Wet",            "",     0.0f,  1.0f, 0.001f, 1.0f, 0.5f },
+    };
+}
+
+class ParameterDefinitionTest : public ::testing::TestWithParam<ParameterDefinition>
+{
+protected:
+    testsupport::NullAudioProcessor owner;
+    juce::AudioProcessorValueTreeState state { owner, nullptr };
+    ParameterSet set { state };
+};
+
+TEST_P (ParameterDefinitionTest, MatchesTheTable)
+{
+    const auto& row = GetParam();
+    auto* parameter = dynamic_cast<VesmarParameter*> (owner.getParameters()[row.hostIndex]);
+    ASSERT_NE (parameter, nullptr);
+
+    EXPECT_EQ (parameter->paramID, row.identifier);
+    EXPECT_EQ (parameter->name, row.name);
+    EXPECT_EQ (parameter->getLabel(), row.label);
+
+    const auto& range = parameter->getNormalisableRange();
+    EXPECT_EQ (range.start, row.start);
+    EXPECT_EQ (range.end, row.end);
+    EXPECT_EQ (range.interval, row.interval);
+    EXPECT_EQ (range.skew, row.skew);
+    EXPECT_FALSE (range.symmetricSkew);
+
+    EXPECT_EQ (parameter->get(), row.defaultValue);
+    EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), row.defaultValue);
+
+    // Hosts see a continuous parameter; only the stored value is snapped.
+    EXPECT_EQ (parameter->getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps());
+    EXPECT_FALSE (parameter->isDiscrete());
+    EXPECT_TRUE (parameter->isAutomatable());
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryParameter, ParameterDefinitionTest, ::testing::ValuesIn (parameterDefinitions),
+                          [] (const auto& test) { return std::string (test.param.identifier); });
 
 TEST (VesmarParameter, KeepsItsWholeNameForTheProduct)
 {
@@ -185,4 +324,28 @@ TEST_F (ParameterSetTest, RawValuesFollowTheParameters)
 
     owner.getParameters()[ParameterSet::inGain]->setValueNotifyingHost (1.0f);
     EXPECT_EQ (set.rawValues[ParameterSet::inGain]->load(), 6.0f);
+}
+
+TEST_F (ParameterSetTest, FiniteValuesOutsideTheRangeAreStillBroughtIntoIt)
+{
+    auto* dryWet = owner.getParameters()[ParameterSet::dryWet];
+
+    dryWet->setValueNotifyingHost (1.5f);
+    EXPECT_EQ (set.rawValues[ParameterSet::dryWet]->load(), 1.0f);
+
+    dryWet->setValueNotifyingHost (-3.0e38f);
+    EXPECT_EQ (set.rawValues[ParameterSet::dryWet]->load(), 0.0f);
+}
+
+TEST_F (ParameterSetTest, TextThatIsNoFiniteNumberGivesThePresentValue)
+{
+    auto* gain = owner.getParameters()[ParameterSet::outGain];
+    gain->setValueNotifyingHost (0.75f);
+    const auto present = gain->getValue();
+
+    for (const char* text : { "nan", "NaN dB", "inf", "-inf", "1e99", "-1e99 dB" })
+        EXPECT_EQ (gain->getValueForText (text), present) << text;
+
+    EXPECT_EQ (gain->getValueForText ("12"), 1.0f);
+    EXPECT_EQ (gain->getValueForText ("-100 dB"), 0.0f);
 }

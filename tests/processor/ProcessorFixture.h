@@ -71,6 +71,7 @@ protected:
         reference = std::make_unique<ReferenceAudioPath> (processor.getEngineSettings().read(), sampleRate, rawParameters());
     }
 
+public:
     // A few decaying tones, different on each channel.
     static juce::AudioBuffer<float> makeInput (int numChannels, int numSamples, int offset = 0)
     {
@@ -89,6 +90,7 @@ protected:
         return buffer;
     }
 
+protected:
     // Runs one block through processor and reference and checks that every
     // output sample and the level agree to the bit.
     void processAndCompare (juce::AudioBuffer<float> input, int numIn, int numOut, juce::MidiBuffer midi = {})

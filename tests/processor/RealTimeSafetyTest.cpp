@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 
 extern "C"
 {
@@ -142,5 +143,25 @@ TEST_F (RealTimeSafetyTest, TakingNewEngineSettingsAllocatesNothing)
         processor.getParameters()[ParameterSet::dryWet]->setValueNotifyingHost (random.nextFloat());
 
         ASSERT_EQ (allocationsWhileProcessing (256 + round), 0) << "round " << round;
+    }
+}
+
+TEST_F (RealTimeSafetyTest, PassingInputThroughAllocatesNothing)
+{
+    processor.prepareToPlay (1.0e9, 4096);
+
+    for (int numSamples : { 0, 1, 512, 4096, 8192 })
+        EXPECT_EQ (allocationsWhileProcessing (numSamples), 0) << numSamples << " samples";
+}
+
+TEST_F (RealTimeSafetyTest, ClearingPoisonedFeedbackAllocatesNothing)
+{
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        peer.dcBlocker (channel).previousOutput = std::numeric_limits<float>::quiet_NaN();
+        peer.diffuser (channel).processSample (std::numeric_limits<float>::infinity());
+
+        EXPECT_EQ (allocationsWhileProcessing (512), 0) << "channel " << channel;
+        EXPECT_TRUE (std::isfinite (peer.dcBlocker (channel).previousOutput));
     }
 }
