@@ -2,6 +2,8 @@
 
 #include "processor/Palette.h"
 
+#include <cmath>
+
 namespace hlvn
 {
 
@@ -40,6 +42,16 @@ void HlvnKnob::mouseDown (const juce::MouseEvent& e)
     }
 
     juce::Slider::mouseDown (e);
+}
+
+void HlvnKnob::valueChanged()
+{
+    // NaN never equals itself, so a slider that holds it sends itself change
+    // messages for ever and the message thread never rests.
+    if (std::isfinite (getValue()))
+        lastFiniteValue = getValue();
+    else
+        setValue (lastFiniteValue, juce::dontSendNotification);
 }
 
 void HlvnKnob::paint (juce::Graphics& g)

@@ -29,9 +29,14 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
+    // juce::Slider
+    /** Keeps the knob on the last value that was a finite number. */
+    void valueChanged() override;
+
 private:
     void paintModulationArc (juce::Graphics&);
 
+    double lastFiniteValue = 0.0;
     float modulationAmount = 0.0f;
     bool modulationSquared = false;
 

@@ -4,6 +4,9 @@
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
 
+#include <limits>
+#include <thread>
+
 namespace
 {
     enum class Kind { imageButton, knob, pad, label };
@@ -260,6 +263,51 @@ TEST_F (EditorTest, ADoubleClickReturnsEachKnobToItsParametersDefault)
 
         EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (k.parameterID)->load(), defaultValue) << k.parameterID;
         EXPECT_DOUBLE_EQ (knob.getValue(), defaultValue) << k.parameterID;
+    }
+}
+
+TEST_F (EditorTest, ControlsStayOnTheirParametersWhenAHostSendsNoFiniteNumber)
+{
+    const float refused[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity() };
+
+    auto& trajectoryButton = childAs<juce::DrawableButton> (trajectoryButtonIndex);
+    auto* trajectory = processor.parameters.getParameter ("trajectory");
+    trajectory->setValueNotifyingHost (1.0f);
+
+    for (const auto& k : knobParameters)
+        processor.parameters.getParameter (k.parameterID)->setValueNotifyingHost (0.8f);
+
+    // Hosts call from the message thread and from threads of their own.
+    for (bool fromHostThread : { false, true })
+    {
+        for (auto value : refused)
+        {
+            const auto sendToEveryParameter = [this, value]
+            {
+                for (auto* parameter : processor.getParameters())
+                    parameter->setValueNotifyingHost (value);
+            };
+
+            if (fromHostThread)
+                std::thread (sendToEveryParameter).join();
+            else
+                sendToEveryParameter();
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+            for (const auto& k : knobParameters)
+            {
+                auto* parameter = processor.parameters.getParameter (k.parameterID);
+                const auto& knob = childAs<hlvn::HlvnKnob> (k.childIndex);
+
+                EXPECT_FLOAT_EQ ((float) knob.getValue(), parameter->convertFrom0to1 (parameter->getValue()))
+                    << k.parameterID << (fromHostThread ? " from a host thread" : " from the message thread");
+            }
+
+            EXPECT_TRUE (trajectoryButton.getToggleState());
+            EXPECT_EQ (trajectory->getValue(), 1.0f);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "tests/toolkit/LookFixture.h"
 #include "toolkit/HlvnKnob.h"
 
+#include <limits>
+
 namespace
 {
 
@@ -386,3 +388,20 @@ TEST_F (HlvnKnobTest, TargetNameIsReturnedAsACopy)
 }
 
 } // namespace
+
+TEST_F (HlvnKnobTest, KeepsItsLastValueWhenHandedNaN)
+{
+    knob.setRange (-70.0, 6.0, 0.001);
+    knob.setValue (-3.5, juce::sendNotificationSync);
+
+    for (auto value : { std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN() })
+    {
+        knob.setValue (value, juce::sendNotificationSync);
+        ASSERT_EQ (knob.getValue(), -3.5) << value;
+
+        // A slider left holding NaN would keep posting itself change messages
+        // and this would never return.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (knob.getValue(), -3.5) << value;
+    }
+}
