@@ -20,12 +20,12 @@ namespace
     };
 
     /** Reads a whole ordinary file of at most maxFileBytes into bytes; false
-        when it is anything else, cannot be opened or is larger. A named pipe
-        would keep the message thread waiting until someone writes to it, and
-        a device may never end, so neither is ever read, nor opened when the
-        file system says what it is: opening a device can have effects of its
-        own. A file swapped for a pipe between the look and the opening is
-        opened without waiting and told apart by what was opened. */
+        when the path names anything else, cannot be opened or is larger. A
+        named pipe would keep the message thread waiting until someone writes
+        to it, a device may never end, and merely opening a device can have
+        effects of its own, so what the path names is looked at before it is
+        opened. The opening does not wait either, and what was opened is looked
+        at again, in case the file was swapped for a pipe in between. */
     bool readOrdinaryFile (const juce::File& file, juce::MemoryBlock& bytes)
     {
         const auto path = file.getFullPathName();

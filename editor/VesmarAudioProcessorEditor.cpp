@@ -424,7 +424,7 @@ void VesmarAudioProcessorEditor::showPresetMenu()
     // The list that was shown is the one loaded from, whatever the folder holds by now.
     const auto result = desktop->showMenu (menu, options);
 
-    if (juce::isPositiveAndNotGreaterThan (result, names.size()))
+    if (result > 0 && result <= names.size())
         loadPresetFile (names[result - 1], list.files[result - 1]);
 }
 
@@ -442,7 +442,8 @@ bool VesmarAudioProcessorEditor::loadPresetFile (const juce::String& name, const
         return false;
 
     // The same rules as a restored host state, except that a preset's name is
-    // its file's name: any "Metadata" child is carried along like any other.
+    // the name its file is listed by: any "Metadata" child is carried along
+    // like any other.
     processor.applyStateTree (state, false);
     processor.currentPreset.set (name, file.getFullPathName());
     return true;
