@@ -1,19 +1,82 @@
 #include "editor/PresetLibrary.h"
 
+#include "editor/DistinctPresetNames.h"
+
 #include "processor/PresetsLocation.h"
 #include "processor/XmlScreen.h"
 
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    struct Descriptor
+    {
+        int fd;
+        ~Descriptor()   { if (fd >= 0) close (fd); }
+    };
+
+    /** Reads a whole ordinary file of at most maxFileBytes into bytes; false
+        when the path names anything else, cannot be opened or is larger. A
+        named pipe would keep the message thread waiting until someone writes
+        to it, a device may never end, and merely opening a device can have
+        effects of its own, so what the path names is looked at before it is
+        opened. The opening does not wait either, and what was opened is looked
+        at again, in case the file was swapped for a pipe in between. */
+    bool readOrdinaryFile (const juce::File& file, juce::MemoryBlock& bytes)
+    {
+        const auto path = file.getFullPathName();
+        struct stat info {};
+
+        if (stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode)
+            || (juce::uint64) info.st_size > PresetLibrary::maxFileBytes)
+            return false;
+
+        const Descriptor descriptor { open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
+
+        if (descriptor.fd < 0 || fstat (descriptor.fd, &info) != 0 || ! S_ISREG (info.st_mode)
+            || (juce::uint64) info.st_size > PresetLibrary::maxFileBytes)
+            return false;
+
+        // One byte more than the file holds tells a file that grew meanwhile.
+        bytes.setSize ((size_t) info.st_size + 1);
+        size_t size = 0;
+
+        while (size < bytes.getSize())
+        {
+            const auto got = read (descriptor.fd, static_cast<char*> (bytes.getData()) + size, bytes.getSize() - size);
+
+            if (got < 0 && errno == EINTR)
+                continue;
+
+            if (got < 0)
+                return false;
+
+            if (got == 0)
+                break;
+
+            size += (size_t) got;
+        }
+
+        if (size == bytes.getSize())
+            return false;
+
+        bytes.setSize (size);
+        return true;
+    }
+}
 
 PresetLibrary::PresetLibrary (const juce::File& presetsDirectory)
     : directory (presetsDirectory)
 {
 }
 
-juce::StringArray PresetLibrary::getPresetNames() const
+PresetLibrary::List PresetLibrary::getPresetList() const
 {
-    juce::StringArray names;
+    List list;
 
     // The framework matches wildcards case-sensitively here, so the extension
     // is compared by hand: a preset saved as "Bass.VPST" belongs in the list
@@ -23,30 +86,43 @@ juce::StringArray PresetLibrary::getPresetNames() const
         const auto file = entry.getFile();
 
         if (file.hasFileExtension (getPresetFileExtension()))
-            names.add (file.getFileNameWithoutExtension());
+            list.files.add (file);
     }
 
-    return names;
+    list.names = DistinctPresetNames::of (list.files);
+    return list;
+}
+
+juce::StringArray PresetLibrary::getPresetNames() const
+{
+    return getPresetList().names;
 }
 
 juce::File PresetLibrary::getPresetFile (const juce::String& name) const
 {
+    const auto list = getPresetList();
+    const auto index = indexOf (list.names, name);
+
+    if (index >= 0)
+        return list.files[index];
+
     // Built by hand: replacing the extension would cut "Bass.old" at its own dot.
-    const juce::File spelledExactly (directory.getFullPathName() + juce::File::getSeparatorString()
-                                     + name + "." + getPresetFileExtension());
+    return juce::File (directory.getFullPathName() + juce::File::getSeparatorString()
+                       + name + "." + getPresetFileExtension());
+}
 
-    if (spelledExactly.existsAsFile())
-        return spelledExactly;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (directory, false, "*", juce::File::findFiles))
+juce::String PresetLibrary::getNameOf (const juce::File& file) const
+{
+    if (file.getParentDirectory() == directory)
     {
-        const auto file = entry.getFile();
+        const auto list = getPresetList();
+        const auto index = list.files.indexOf (file);
 
-        if (file.hasFileExtension (getPresetFileExtension()) && file.getFileNameWithoutExtension() == name)
-            return file;
+        if (index >= 0)
+            return list.names[index];
     }
 
-    return spelledExactly;
+    return file.getFileNameWithoutExtension();
 }
 
 //==============================================================================
@@ -81,6 +157,32 @@ int PresetLibrary::indexBefore (const juce::StringArray& names, const juce::Stri
     return index == 0 ? names.size() - 1 : index - 1;
 }
 
+juce::Array<int> PresetLibrary::candidatesAfter (const juce::StringArray& names, const juce::String& current)
+{
+    juce::Array<int> order;
+    const auto first = indexAfter (names, current);
+
+    for (int i = 0; i < names.size(); ++i)
+        order.add ((first + i) % names.size());
+
+    return order;
+}
+
+juce::Array<int> PresetLibrary::candidatesBefore (const juce::StringArray& names, const juce::String& current)
+{
+    // Not listed: the first that loads, whichever arrow was pressed.
+    if (indexOf (names, current) < 0)
+        return candidatesAfter (names, current);
+
+    juce::Array<int> order;
+    const auto first = indexBefore (names, current);
+
+    for (int i = 0; i < names.size(); ++i)
+        order.add ((first - i + names.size()) % names.size());
+
+    return order;
+}
+
 //==============================================================================
 juce::File PresetLibrary::withPresetExtension (const juce::File& chosen)
 {
@@ -90,25 +192,34 @@ juce::File PresetLibrary::withPresetExtension (const juce::File& chosen)
     return chosen.withFileExtension (getPresetFileExtension());
 }
 
+juce::File PresetLibrary::getSaveTarget (const juce::File& chosen)
+{
+    const auto file = withPresetExtension (chosen);
+
+    if (file.exists())
+        return file;
+
+    // Written as typed, "Lead.vpst" beside "Lead.VPST" would make two presets
+    // that the list cannot tell apart by name.
+    const auto folder = file.getParentDirectory();
+    const auto name = file.getFileNameWithoutExtension();
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+    {
+        const auto other = entry.getFile();
+
+        if (other.hasFileExtension (getPresetFileExtension()) && other.getFileNameWithoutExtension() == name)
+            return other;
+    }
+
+    return file;
+}
+
 std::unique_ptr<juce::XmlElement> PresetLibrary::readPresetFile (const juce::File& file)
 {
-    // A named pipe would block the message thread until someone writes to it,
-    // and a device may never end: only ordinary files are read.
-    std::error_code error;
-
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
-        return {};
-
-    juce::FileInputStream input (file);
-
-    if (input.failedToOpen())
-        return {};
-
-    // One byte more than allowed tells an oversized file without reading it all.
     juce::MemoryBlock bytes;
-    input.readIntoMemoryBlock (bytes, (ssize_t) maxFileBytes + 1);
 
-    if (bytes.getSize() > maxFileBytes)
+    if (! readOrdinaryFile (file, bytes))
         return {};
 
     auto* text = static_cast<const char*> (bytes.getData());

@@ -9,7 +9,8 @@
     The preset files in one folder: which presets there are, which file a
     listed name stands for, and how a preset file is read and written.
 
-    A preset's name is its file's name without the extension. The list is read
+    A preset's name is its file's name without the extension, unless another
+    preset's would look the same (see DistinctPresetNames). The list is read
     from the folder on every call, in the order the file system gives, and never
     cached. Preset files are input from outside: they are read only when they are
     ordinary files of a sensible size, and screened before the XML parser sees
@@ -29,15 +30,31 @@ public:
 
     const juce::File& getDirectory() const noexcept    { return directory; }
 
-    /** The names of the preset files in the folder, not looking into subfolders,
-        hidden files included. An empty list when the folder is missing or empty. */
+    /** The preset files of the folder and the names they are listed by:
+        names[i] stands for files[i]. */
+    struct List
+    {
+        juce::StringArray names;
+        juce::Array<juce::File> files;
+    };
+
+    /** The preset files in the folder, not looking into subfolders, hidden
+        files included, in the order the file system gives them. Each is
+        listed by its name, told apart from look-alikes as DistinctPresetNames
+        does. An empty list when the folder is missing or empty. */
+    List getPresetList() const;
+
+    /** The names of getPresetList. */
     juce::StringArray getPresetNames() const;
 
-    /** The file a listed name stands for: the name and the preset extension in
-        the folder. A name with dots of its own keeps them. When no file is
-        spelled exactly so, the listed file whose extension differs only in
-        letter case ("Bass.VPST" is listed as "Bass"). */
+    /** The file a listed name stands for. A name with dots of its own keeps
+        them. A name not listed stands for the name and the preset extension in
+        the folder. */
     juce::File getPresetFile (const juce::String& name) const;
+
+    /** The name the file is listed by; a file that is not listed goes by its
+        name without the extension. */
+    juce::String getNameOf (const juce::File& file) const;
 
     //==============================================================================
     /** The index of the exact, case-sensitive match of current, or -1. */
@@ -53,14 +70,31 @@ public:
         list is empty. */
     static int indexBefore (const juce::StringArray& names, const juce::String& current);
 
+    /** The order in which the next arrow tries the listed presets until one
+        loads: from the one after current round to current itself; from the
+        first to the last when current is not listed. */
+    static juce::Array<int> candidatesAfter (const juce::StringArray& names, const juce::String& current);
+
+    /** The order in which the previous arrow tries them: from the one before
+        current backwards round to current itself; from the first to the last,
+        as the next arrow does, when current is not listed. */
+    static juce::Array<int> candidatesBefore (const juce::StringArray& names, const juce::String& current);
+
     //==============================================================================
     /** The chosen file when it has the preset extension in any letter case,
         otherwise the file with its extension replaced by (or extended with) it. */
     static juce::File withPresetExtension (const juce::File& chosen);
 
+    /** The file that saving as the chosen file writes: the chosen file with the
+        preset extension, or, when no file is spelled so but one in the same
+        folder differs from it only in the extension's letter case, that file.
+        One preset never gets two files that differ in nothing else. */
+    static juce::File getSaveTarget (const juce::File& chosen);
+
     /** The document element of a preset file, or null when the file is not an
         ordinary readable file, is too large, or holds text that the screen
-        refuses or that is not well-formed XML. */
+        refuses or that is not well-formed XML. Nothing else is ever opened, so
+        a pipe or a device never keeps the caller waiting. */
     static std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file);
 
     /** How preset files are written: an XML declaration with the encoding

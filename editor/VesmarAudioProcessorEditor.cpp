@@ -386,38 +386,47 @@ juce::StringArray VesmarAudioProcessorEditor::getPresetNames() const
 
 void VesmarAudioProcessorEditor::loadNextPreset()
 {
-    const auto names = getPresetNames();
-    const auto index = PresetLibrary::indexAfter (names, processor.currentPreset.getName());
-
-    if (index >= 0)
-        loadPreset (names, index);
+    const auto list = presets.getPresetList();
+    loadFirstLoadable (list, PresetLibrary::candidatesAfter (list.names, processor.currentPreset.getName()));
 }
 
 void VesmarAudioProcessorEditor::loadPreviousPreset()
 {
-    const auto names = getPresetNames();
-    const auto index = PresetLibrary::indexBefore (names, processor.currentPreset.getName());
+    const auto list = presets.getPresetList();
+    loadFirstLoadable (list, PresetLibrary::candidatesBefore (list.names, processor.currentPreset.getName()));
+}
 
-    if (index >= 0)
-        loadPreset (names, index);
+void VesmarAudioProcessorEditor::loadFirstLoadable (const PresetLibrary::List& list, const juce::Array<int>& candidates)
+{
+    // A file that cannot be loaded is passed over rather than ending the way
+    // there; once round, nothing loads and nothing changes.
+    for (const auto index : candidates)
+        if (loadPresetFile (list.names[index], list.files[index]))
+            return;
 }
 
 void VesmarAudioProcessorEditor::showPresetMenu()
 {
     const auto current = processor.currentPreset.getName();
-    const auto names = getPresetNames();
+    const auto list = presets.getPresetList();
+    const auto& names = list.names;
 
     if (names.isEmpty())
         return;
 
     juce::PopupMenu menu;
 
+    // What would refuse to load is shown greyed and cannot be chosen: it is
+    // read here just as loading would read it, never opened when it is no
+    // ordinary file.
     for (int i = 0; i < names.size(); ++i)
     {
+        const auto loadable = readPreset (list.files[i], names[i]).isValid();
+
         if (names[i] == current)
-            menu.addColouredItem (i + 1, names[i], accentColour, true, false);
+            menu.addColouredItem (i + 1, names[i], accentColour, loadable, false);
         else
-            menu.addItem (i + 1, names[i], true, false);
+            menu.addItem (i + 1, names[i], loadable, false);
     }
 
     const auto options = juce::PopupMenu::Options().withTargetComponent (presetBoxButton.get())
@@ -429,33 +438,45 @@ void VesmarAudioProcessorEditor::showPresetMenu()
     // The list that was shown is the one loaded from, whatever the folder holds by now.
     const auto result = desktop->showMenu (menu, options);
 
-    if (result > 0)
-        loadPreset (names, result - 1);
+    if (result > 0 && result <= names.size())
+        loadPresetFile (names[result - 1], list.files[result - 1]);
 }
 
 void VesmarAudioProcessorEditor::loadPreset (juce::StringArray names, int index)
 {
-    if (! juce::isPositiveAndBelow (index, names.size()))
-        return;
+    if (juce::isPositiveAndBelow (index, names.size()))
+        loadPresetFile (names[index], presets.getPresetFile (names[index]));
+}
 
-    const auto name = names[index];
-    const auto file = presets.getPresetFile (name);
+bool VesmarAudioProcessorEditor::loadPresetFile (const juce::String& name, const juce::File& file)
+{
+    const auto state = readPreset (file, name);
 
-    // Read and screened like any input from outside; a file that fails changes nothing.
+    if (! state.isValid())
+        return false;
+
+    // The same rules as a restored host state, except that a preset's name is
+    // the name its file is listed by: any "Metadata" child is carried along
+    // like any other.
+    processor.applyStateTree (state, false);
+    processor.currentPreset.set (name, file.getFullPathName());
+    return true;
+}
+
+juce::ValueTree VesmarAudioProcessorEditor::readPreset (const juce::File& file, const juce::String& name) const
+{
+    // Read and screened like any input from outside.
     const auto preset = PresetLibrary::readPresetFile (file);
 
     if (preset == nullptr)
-        return;
+        return {};
 
     const auto state = juce::ValueTree::fromXml (*preset);
 
     if (! state.isValid() || ! hostStateCouldHold (state, name))
-        return;
+        return {};
 
-    // The same rules as a restored host state, except that a preset's name is
-    // its file's name: any "Metadata" child is carried along like any other.
-    processor.applyStateTree (state, false);
-    processor.currentPreset.set (name, file.getFullPathName());
+    return state;
 }
 
 bool VesmarAudioProcessorEditor::hostStateCouldHold (const juce::ValueTree& preset, const juce::String& presetName) const
@@ -500,16 +521,17 @@ void VesmarAudioProcessorEditor::savePresetAs()
     if (! chosen.has_value())
         return;
 
-    const auto file = PresetLibrary::withPresetExtension (*chosen);
+    const auto file = PresetLibrary::getSaveTarget (*chosen);
 
-    // The dialog asked about the name as typed; when the extension turns it
-    // into another file that exists, that file is asked about too, so no
-    // preset is replaced without the user's word.
+    // The dialog asked about the name as typed; when the extension, or a file
+    // that differs only in the extension's letter case, makes it another file
+    // that exists, that file is asked about too, so no preset is replaced
+    // without the user's word.
     if (file != *chosen && file.exists() && ! desktop->confirmOverwrite (file))
         return;
 
     const auto preset = processor.createStateTree (false).createXml();
 
     if (preset != nullptr && PresetLibrary::writePresetFile (*preset, file))
-        processor.currentPreset.set (file.getFileNameWithoutExtension(), file.getFullPathName());
+        processor.currentPreset.set (presets.getNameOf (file), file.getFullPathName());
 }

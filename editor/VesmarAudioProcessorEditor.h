@@ -64,20 +64,24 @@ public:
     juce::StringArray getPresetNames() const;
 
     /** Loads the preset after the current one, the first after the last one,
-        and the first when the current one is not listed. */
+        and the first when the current one is not listed; one that cannot be
+        loaded is passed over for the one after it. */
     void loadNextPreset();
 
     /** Loads the preset before the current one, the last before the first one,
-        and the first when the current one is not listed. */
+        and the first when the current one is not listed; one that cannot be
+        loaded is passed over for the one before it (after it, from an unlisted
+        current one). */
     void loadPreviousPreset();
 
     /** Lists the presets in a menu on the preset box, the current one in the
-        accent colour, and loads the one chosen. */
+        accent colour and those that cannot be loaded greyed, and loads the one
+        chosen. */
     void showPresetMenu();
 
-    /** Loads the preset at index of names: the engine settings, the parameters
-        and, as the current preset, its name and file. A file that cannot be read
-        or is refused changes nothing. */
+    /** Loads the preset listed as names[index]: the engine settings, the
+        parameters and, as the current preset, its name and file. A file that
+        cannot be read or is refused changes nothing. */
     void loadPreset (juce::StringArray names, int index);
 
     /** Asks for a file name and saves the parameters and engine settings there
@@ -114,6 +118,17 @@ private:
     /** Shows the main menu on its button and runs the command chosen. */
     void showMainMenu();
     void runMainMenuCommand (int itemId);
+
+    /** Tries the candidates of the list in turn and loads the first that loads. */
+    void loadFirstLoadable (const PresetLibrary::List& list, const juce::Array<int>& candidates);
+
+    /** Loads the file as the preset of that name; false, with nothing changed,
+        when it is refused. */
+    bool loadPresetFile (const juce::String& name, const juce::File& file);
+
+    /** The state that loading the file as the preset of that name would apply;
+        an invalid tree when the file cannot be read or is refused. */
+    juce::ValueTree readPreset (const juce::File& file, const juce::String& name) const;
 
     /** Whether the host could restore the state that this preset would leave
         behind (see loadPreset). */

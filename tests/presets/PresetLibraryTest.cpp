@@ -136,6 +136,35 @@ TEST (PresetLibrary, NavigationTable)
     EXPECT_EQ (PresetLibrary::indexAfter ({ "A", "B", "A" }, "A"), 1);
 }
 
+TEST (PresetLibrary, TheOrderInWhichTheArrowsTryPresets)
+{
+    // Each arrow tries every listed preset once, the one it would load first
+    // at the front, and ends at the current one.
+    const juce::StringArray four { "A", "B", "C", "D" };
+
+    const struct { const char* current; juce::Array<int> next, previous; } cases[] =
+    {
+        { "A", { 1, 2, 3, 0 }, { 3, 2, 1, 0 } },
+        { "C", { 3, 0, 1, 2 }, { 1, 0, 3, 2 } },
+        { "D", { 0, 1, 2, 3 }, { 2, 1, 0, 3 } },
+        { "INIT", { 0, 1, 2, 3 }, { 0, 1, 2, 3 } },     // not listed: the first that loads, either way
+        { "a", { 0, 1, 2, 3 }, { 0, 1, 2, 3 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (PresetLibrary::candidatesAfter (four, c.current), c.next) << c.current;
+        EXPECT_EQ (PresetLibrary::candidatesBefore (four, c.current), c.previous) << c.current;
+        EXPECT_EQ (PresetLibrary::candidatesAfter (four, c.current)[0], PresetLibrary::indexAfter (four, c.current));
+        EXPECT_EQ (PresetLibrary::candidatesBefore (four, c.current)[0], PresetLibrary::indexBefore (four, c.current));
+    }
+
+    EXPECT_EQ (PresetLibrary::candidatesAfter ({ "Solo" }, "Solo"), juce::Array<int> { 0 });
+    EXPECT_EQ (PresetLibrary::candidatesBefore ({ "Solo" }, "Solo"), juce::Array<int> { 0 });
+    EXPECT_TRUE (PresetLibrary::candidatesAfter ({}, "INIT").isEmpty());
+    EXPECT_TRUE (PresetLibrary::candidatesBefore ({}, "INIT").isEmpty());
+}
+
 TEST (PresetLibrary, ExtensionRulesForAChosenFile)
 {
     const auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory);
@@ -153,6 +182,49 @@ TEST (PresetLibrary, ExtensionRulesForAChosenFile)
 
     for (const auto& c : cases)
         EXPECT_EQ (PresetLibrary::withPresetExtension (dir.getChildFile (c.typed)).getFileName(), c.written) << c.typed;
+}
+
+TEST (PresetLibrary, SavingTargetsTheFileThatDiffersOnlyInTheExtensionsLetterCase)
+{
+    struct Case
+    {
+        juce::StringArray existing;
+        const char* typed;
+        juce::StringArray target;       // any of these
+    };
+
+    const Case cases[] =
+    {
+        { {}, "Lead", { "Lead.vpst" } },
+        { {}, "Lead.VPST", { "Lead.VPST" } },                           // written as typed
+        { { "Lead.VPST" }, "Lead.vpst", { "Lead.VPST" } },              // the same preset
+        { { "Lead.VPST" }, "Lead", { "Lead.VPST" } },
+        { { "Lead.VPST" }, "Lead.txt", { "Lead.VPST" } },
+        { { "Lead.vpst" }, "Lead.Vpst", { "Lead.vpst" } },
+        { { "Lead.VPST", "Lead.vpst" }, "Lead.vpst", { "Lead.vpst" } }, // spelled exactly: that one
+        { { "Lead.VPST", "Lead.vpst" }, "Lead.VPST", { "Lead.VPST" } },
+        { { "Lead.VPST", "Lead.vpst" }, "Lead.Vpst", { "Lead.VPST", "Lead.vpst" } },
+        { { "lead.vpst" }, "Lead", { "Lead.vpst" } },                   // the name's own letter case counts
+        { { "Lead.VPST.vpst" }, "Lead.VPST", { "Lead.VPST" } },
+        { { "Warm.Pad.VPST" }, "Warm.Pad.vpst", { "Warm.Pad.VPST" } },
+        { { "Lead.vpst.old" }, "Lead", { "Lead.vpst" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        TemporaryFolder folder;
+
+        for (const auto& name : c.existing)
+            touch (folder.get().getChildFile (name));
+
+        // A folder is no preset file to write over.
+        ASSERT_TRUE (folder.get().getChildFile ("Lead.VpSt").createDirectory());
+
+        const auto target = PresetLibrary::getSaveTarget (folder.get().getChildFile (c.typed));
+
+        EXPECT_EQ (target.getParentDirectory(), folder.get()) << c.typed;
+        EXPECT_TRUE (c.target.contains (target.getFileName())) << c.typed << " -> " << target.getFileName();
+    }
 }
 
 //==============================================================================
