@@ -135,6 +135,15 @@ TEST (VesmarParameter, ReadsHostTextAsPlainNumber)
 }
 
 //==============================================================================
+class ParameterSetTest : public ::testing::Test
+{
+protected:
+    testsupport::NullAudioProcessor owner;
+    juce::AudioProcessorValueTreeState state { owner, nullptr };
+    ParameterSet set { state };
+};
+
+//==============================================================================
 namespace
 {
     struct RefusedValue
@@ -157,12 +166,9 @@ namespace
     };
 }
 
-class RefusedValueTest : public ::testing::TestWithParam<RefusedValue>
+class RefusedValueTest : public ParameterSetTest,
+                         public ::testing::WithParamInterface<RefusedValue>
 {
-protected:
-    testsupport::NullAudioProcessor owner;
-    juce::AudioProcessorValueTreeState state { owner, nullptr };
-    ParameterSet set { state };
 };
 
 TEST_P (RefusedValueTest, EveryParameterKeepsItsValue)
@@ -220,12 +226,9 @@ namespace
     };
 }
 
-class ParameterDefinitionTest : public ::testing::TestWithParam<ParameterDefinition>
+class ParameterDefinitionTest : public ParameterSetTest,
+                                public ::testing::WithParamInterface<ParameterDefinition>
 {
-protected:
-    testsupport::NullAudioProcessor owner;
-    juce::AudioProcessorValueTreeState state { owner, nullptr };
-    ParameterSet set { state };
 };
 
 TEST_P (ParameterDefinitionTest, MatchesTheTable)
@@ -266,14 +269,6 @@ TEST (VesmarParameter, KeepsItsWholeNameForTheProduct)
     EXPECT_EQ (rate.getName (4), "X Tr");
 }
 
-//==============================================================================
-class ParameterSetTest : public ::testing::Test
-{
-protected:
-    testsupport::NullAudioProcessor owner;
-    juce::AudioProcessorValueTreeState state { owner, nullptr };
-    ParameterSet set { state };
-};
 
 TEST_F (ParameterSetTest, IdentifiesParametersInHostOrder)
 {
