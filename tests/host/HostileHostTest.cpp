@@ -16,7 +16,9 @@
 #include <vector>
 
 #if defined (__SANITIZE_ADDRESS__)
- #include <sanitizer/allocator_interface.h>
+ // The address sanitizer's allocator keeps its own count; its runtime
+ // exports it, though the compiler's headers may not declare it.
+ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
  #include <malloc.h>
 #endif
