@@ -29,6 +29,9 @@ public:
     /** Whether a window picture shows more than the empty host window: more
         than half of its pixels differ from the window's black background. */
     static bool showsPaintedEditor (const RgbImage& image);
+
+private:
+    int openEditors (ArgumentList& arguments, std::ostream& out, std::ostream& errors);
 };
 
 } // namespace vesmarhost

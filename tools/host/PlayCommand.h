@@ -17,6 +17,9 @@ public:
     std::string getName() const override;
     std::string getUsage() const override;
     int run (ArgumentList& arguments, std::ostream& out, std::ostream& errors) override;
+
+private:
+    int playSession (ArgumentList& arguments, std::ostream& out, std::ostream& errors);
 };
 
 } // namespace vesmarhost
