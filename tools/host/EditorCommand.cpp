@@ -4,7 +4,6 @@
 #include "tools/host/PlaybackThread.h"
 #include "tools/host/TestSignal.h"
 #include "tools/host/VstPluginInstance.h"
-#include "tools/host/X11ErrorReport.h"
 #include "tools/host/X11HostWindow.h"
 
 #include <chrono>
@@ -133,18 +132,7 @@ bool EditorCommand::showsPaintedEditor (const RgbImage& image)
     return coloured * 2 > image.pixels.size() / 3;
 }
 
-int EditorCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
-{
-    X11ErrorReport::setVerbose (arguments.takeFlag ("--verbose"));
-    const auto result = openEditors (arguments, out, errors);
-
-    if (const auto summary = X11ErrorReport::summarise(); ! summary.empty())
-        errors << summary << "\n";
-
-    return result;
-}
-
-int EditorCommand::openEditors (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
+int EditorCommand::runOnDisplay (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
 {
     const ParameterAssignments assignments (arguments.takeAllOptions ("--set"));
     const auto signalName = arguments.takeOption ("--play");

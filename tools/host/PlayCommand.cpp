@@ -3,7 +3,6 @@
 #include "tools/host/PluginChunk.h"
 #include "tools/host/UserScript.h"
 #include "tools/host/VstPluginInstance.h"
-#include "tools/host/X11ErrorReport.h"
 #include "tools/host/X11HostWindow.h"
 #include "tools/host/X11InputDriver.h"
 
@@ -92,18 +91,7 @@ std::string PlayCommand::getUsage() const
            "    pass are counted in one line at the end, --verbose lists each";
 }
 
-int PlayCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
-{
-    X11ErrorReport::setVerbose (arguments.takeFlag ("--verbose"));
-    const auto result = playSession (arguments, out, errors);
-
-    if (const auto summary = X11ErrorReport::summarise(); ! summary.empty())
-        errors << summary << "\n";
-
-    return result;
-}
-
-int PlayCommand::playSession (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
+int PlayCommand::runOnDisplay (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
 {
     const auto scriptPath = arguments.takeOption ("--script");
     const auto chunkToLoad = arguments.takeOption ("--load-chunk");
