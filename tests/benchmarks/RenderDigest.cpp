@@ -4,6 +4,7 @@
 // byte before and after a change: the output must stay bit-identical.
 //
 //   vesmar_render_digest OUTPUT_FOLDER
+//   vesmar_render_digest -h | --help
 
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/processor/ProcessorTestPeer.h"
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -109,11 +112,41 @@ namespace
     }
 }
 
+namespace
+{
+    const char* const usage =
+        "usage: vesmar_render_digest OUTPUT_FOLDER\n"
+        "Renders fixed material through the processor, one raw file of 32-bit floats\n"
+        "per case (about 12 MB in all), into OUTPUT_FOLDER, made if missing. Render\n"
+        "before and after a change and compare the folders with cmp.\n";
+}
+
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const std::vector<std::string> arguments (argv + 1, argv + argc);
+
+    for (const auto& argument : arguments)
     {
-        std::cerr << "usage: vesmar_render_digest OUTPUT_FOLDER\n";
+        if (argument == "-h" || argument == "--help")
+        {
+            std::cout << usage;
+            return 0;
+        }
+    }
+
+    // An option's name is never taken for a folder to write into.
+    for (const auto& argument : arguments)
+    {
+        if (argument.size() > 1 && argument[0] == '-')
+        {
+            std::cerr << "vesmar_render_digest: unknown option '" << argument << "'\n" << usage;
+            return 2;
+        }
+    }
+
+    if (arguments.size() != 1 || arguments.front().empty())
+    {
+        std::cerr << usage;
         return 2;
     }
 

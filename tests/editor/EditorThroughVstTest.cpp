@@ -207,6 +207,23 @@ TEST (EditorThroughVst, OpensPaintsAndCloses20TimesOnTwoInstancesAtOnce)
     expectNoLeakOrAssertion (run);
 }
 
+TEST (EditorThroughVst, HostCountsTheXErrorsItLetsPassUnlessAskedToListThem)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    const auto quiet = runEditorCommand ("--idle-ms 0");
+    const auto verbose = runEditorCommand ("--idle-ms 0 --verbose");
+    ASSERT_EQ (quiet.status, 0) << quiet.errors;
+    ASSERT_EQ (verbose.status, 0) << verbose.errors;
+
+    // A bare X server makes the framework's window-manager requests fail;
+    // another display may raise none, and then there is nothing to say.
+    const auto listed = count (verbose.errors, "X error (ignored): ");
+    EXPECT_EQ (count (quiet.errors, "X error (ignored): "), 0) << quiet.errors;
+    EXPECT_EQ (count (quiet.errors, " X error(s) passed"), listed > 0 ? 1 : 0) << quiet.errors;
+    EXPECT_EQ (count (verbose.errors, " X error(s) passed"), 0) << verbose.errors;
+}
+
 TEST (EditorThroughVst, WritesAScreenshotOfTheOpenEditor)
 {
     SKIP_WITHOUT_DISPLAY();

@@ -2,6 +2,7 @@
 // own process and writes what it found into a cache file, which is read here.
 
 #include "tests/host/PluginUnderTest.h"
+#include "tests/host/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,24 +15,6 @@ namespace fs = std::filesystem;
 namespace
 {
     const char* const scannerPath = "/usr/lib/ardour7/ardour-vst-scanner";
-
-    // A scratch folder used as the scanner's home and cache, removed afterwards.
-    struct ScratchFolder
-    {
-        ScratchFolder()
-        {
-            char pattern[] = "/tmp/vesmar-scan-XXXXXX";
-            path = mkdtemp (pattern);
-        }
-
-        ~ScratchFolder()
-        {
-            std::error_code ignored;
-            fs::remove_all (path, ignored);
-        }
-
-        fs::path path;
-    };
 
     std::string shellQuoted (const std::string& text)
     {
@@ -81,7 +64,8 @@ TEST (ArdourScanner, ReportsTheProductsIdentity)
 {
     ASSERT_TRUE (fs::exists (scannerPath)) << "Ardour's scanner is missing; install the ardour package";
 
-    ScratchFolder scratch;
+    // The scanner's home and cache.
+    vesmarhosttest::ScratchFolder scratch ("vesmar-scan");
     ASSERT_FALSE (scratch.path.empty());
 
     // The scanner names its cache after the library's path; a copy in the

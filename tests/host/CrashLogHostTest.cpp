@@ -1,63 +1,33 @@
 // The crash log, written when the host process receives a fatal signal while
 // the plug-in is loaded: our host is run as a child process with its own HOME.
 
+#include "tests/host/ChildProcess.h"
+#include "tests/host/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
     namespace fs = std::filesystem;
+    using vesmarhosttest::ScratchFolder;
 
-    class TemporaryHome
+    fs::path logFileIn (const ScratchFolder& home)
     {
-    public:
-        TemporaryHome()
-        {
-            std::string pattern = (fs::temp_directory_path() / "vesmar-crash-XXXXXX").string();
-            folder = mkdtemp (pattern.data());
-        }
-
-        ~TemporaryHome()    { fs::remove_all (folder); }
-
-        fs::path logFile() const    { return fs::path (folder) / ".config" / "Halvane Vorlen" / "VesmarLog.txt"; }
-
-        std::string folder;
-    };
+        return home.path / ".config" / "Halvane Vorlen" / "VesmarLog.txt";
+    }
 
     /** Runs our host with HOME pointing elsewhere; returns its wait status. */
-    int runHost (const std::string& home, const std::vector<std::string>& arguments)
+    int runHost (const ScratchFolder& home, const std::vector<std::string>& arguments)
     {
-        const auto child = fork();
-
-        if (child == 0)
-        {
-            setenv ("HOME", home.c_str(), 1);
-            unsetenv ("XDG_CONFIG_HOME");
-
-            std::vector<char*> argv { const_cast<char*> (VESMAR_HOST_PROGRAM) };
-
-            for (const auto& argument : arguments)
-                argv.push_back (const_cast<char*> (argument.c_str()));
-
-            argv.push_back (nullptr);
-            freopen ("/dev/null", "w", stdout);
-            execv (VESMAR_HOST_PROGRAM, argv.data());
-            _exit (127);
-        }
-
-        int status = 0;
-        waitpid (child, &status, 0);
-        return status;
+        return vesmarhosttest::runChild (VESMAR_HOST_PROGRAM, arguments, home.path, home.path).waitStatus;
     }
 
     std::vector<std::string> linesOf (const fs::path& file)
@@ -88,14 +58,14 @@ namespace
 
 TEST (CrashLogThroughHost, AFatalSignalInTheHostWritesTheLogAndEndsTheProcess)
 {
-    TemporaryHome home;
-    const auto status = runHost (home.folder, { "raise-signal", VESMAR_PLUGIN_LIBRARY });
+    ScratchFolder home ("vesmar-crash");
+    const auto status = runHost (home, { "raise-signal", VESMAR_PLUGIN_LIBRARY });
 
     // The framework's handler ends the process itself once the log is written.
     ASSERT_TRUE (WIFSIGNALED (status));
     EXPECT_EQ (WTERMSIG (status), SIGKILL);
 
-    const auto lines = linesOf (home.logFile());
+    const auto lines = linesOf (logFileIn (home));
     const auto welcome = indexOf (lines, "Halvane Vorlen Vesmar");
     ASSERT_GE (welcome, 1);
     EXPECT_EQ (lines[(size_t) welcome - 1], "**********************************************************");
@@ -121,13 +91,13 @@ TEST (CrashLogThroughHost, AFatalSignalInTheHostWritesTheLogAndEndsTheProcess)
 
 TEST (CrashLogThroughHost, OnceThePlugInIsGoneTheHostsOwnSignalHandlingIsBack)
 {
-    TemporaryHome home;
-    const auto status = runHost (home.folder, { "raise-signal", VESMAR_PLUGIN_LIBRARY, "--unload-first",
+    ScratchFolder home ("vesmar-crash");
+    const auto status = runHost (home, { "raise-signal", VESMAR_PLUGIN_LIBRARY, "--unload-first",
                                                 "--signal", std::to_string (SIGABRT) });
 
     // The default action ends the process with the signal it raised, and the
     // plug-in's handler writes nothing.
     ASSERT_TRUE (WIFSIGNALED (status));
     EXPECT_EQ (WTERMSIG (status), SIGABRT);
-    EXPECT_FALSE (fs::exists (home.logFile()));
+    EXPECT_FALSE (fs::exists (logFileIn (home)));
 }

@@ -1,5 +1,6 @@
 #include "tools/host/ArgumentList.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace vesmarhost
@@ -67,7 +68,7 @@ std::optional<std::string> ArgumentList::takePositional()
 {
     for (size_t i = 0; i < arguments.size(); ++i)
     {
-        if (arguments[i].rfind ("--", 0) != 0)
+        if (! looksLikeOption (arguments[i]))
         {
             auto value = arguments[i];
             arguments.erase (arguments.begin() + (long) i);
@@ -76,6 +77,12 @@ std::optional<std::string> ArgumentList::takePositional()
     }
 
     return std::nullopt;
+}
+
+bool ArgumentList::looksLikeOption (const std::string& argument)
+{
+    // A lone "-" is a name, as for most tools.
+    return argument.size() > 1 && argument[0] == '-';
 }
 
 double parseNumber (const std::string& text, const std::string& whatFor)
@@ -110,6 +117,36 @@ int parseInteger (const std::string& text, const std::string& whatFor)
     }
 
     throw std::invalid_argument ("'" + text + "' is not a whole number (" + whatFor + ")");
+}
+
+double parseNormalisedValue (const std::string& text, const std::string& whatFor)
+{
+    const auto value = parseNumber (text, whatFor);
+
+    if (! (value >= 0.0 && value <= 1.0))
+        throw std::invalid_argument (whatFor + ": the value must be from 0 to 1 (normalised), not " + text);
+
+    return value;
+}
+
+double parsePositiveNumber (const std::string& text, const std::string& whatFor)
+{
+    const auto value = parseNumber (text, whatFor);
+
+    if (! (value > 0.0 && std::isfinite (value)))
+        throw std::invalid_argument (whatFor + ": the value must be above 0, not " + text);
+
+    return value;
+}
+
+double parseNonNegativeNumber (const std::string& text, const std::string& whatFor)
+{
+    const auto value = parseNumber (text, whatFor);
+
+    if (! (value >= 0.0 && std::isfinite (value)))
+        throw std::invalid_argument (whatFor + ": the value must be 0 or more, not " + text);
+
+    return value;
 }
 
 } // namespace vesmarhost

@@ -9,8 +9,8 @@ namespace vesmarhost
 
 /** A command's arguments, taken apart option by option.
 
-    Options are "--name value" pairs; whatever is not an option is positional,
-    so take the options before the positionals.
+    Options are "--name value" pairs; whatever does not start with '-' is
+    positional, so take the options before the positionals.
     Each take... call removes what it returns, so a command can finally check
     that nothing unknown was left over.
 */
@@ -34,6 +34,10 @@ public:
     /** Whatever is left; empty when every argument was understood. */
     const std::vector<std::string>& getRemaining() const noexcept   { return arguments; }
 
+    /** Whether an argument is an option's name ("-x", "--name") rather than
+        a positional argument. */
+    static bool looksLikeOption (const std::string& argument);
+
 private:
     std::vector<std::string> arguments;
 };
@@ -43,5 +47,15 @@ double parseNumber (const std::string& text, const std::string& whatFor);
 
 /** A whole number from text; throws std::invalid_argument naming what it was for. */
 int parseInteger (const std::string& text, const std::string& whatFor);
+
+/** A number from 0 to 1 (a parameter's normalised value); throws
+    std::invalid_argument for anything else, NaN included. */
+double parseNormalisedValue (const std::string& text, const std::string& whatFor);
+
+/** A finite number above 0 (a sample rate); throws std::invalid_argument otherwise. */
+double parsePositiveNumber (const std::string& text, const std::string& whatFor);
+
+/** A finite number of 0 or more (a duration); throws std::invalid_argument otherwise. */
+double parseNonNegativeNumber (const std::string& text, const std::string& whatFor);
 
 } // namespace vesmarhost

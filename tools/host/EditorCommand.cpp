@@ -110,14 +110,15 @@ std::string EditorCommand::getName() const
 std::string EditorCommand::getUsage() const
 {
     return "editor LIBRARY [--set INDEX=VALUE]... [--play SIGNAL] [--screenshot FILE.png]\n"
-           "       [--cycles N] [--instances N] [--idle-ms MS]\n"
+           "       [--cycles N] [--instances N] [--idle-ms MS] [--verbose]\n"
            "    sets normalised parameter values, plays a test signal through the plug-in\n"
            "    on an audio thread of its own (--play notes, sine, noise, sweep or silence;\n"
            "    44.1 kHz, blocks of 512), opens the editor in a window on the X\n"
            "    display, idles it until it has painted (at least MS milliseconds, default\n"
            "    300) and closes it again; N cycles (default 1), on N instances at once\n"
            "    (default 1); --screenshot saves the window of the last cycle\n"
-           "    (FILE-2.png for the second instance, ...)";
+           "    (FILE-2.png for the second instance, ...); the X errors it lets pass are\n"
+           "    counted in one line at the end, --verbose lists each";
 }
 
 bool EditorCommand::showsPaintedEditor (const RgbImage& image)
@@ -131,7 +132,7 @@ bool EditorCommand::showsPaintedEditor (const RgbImage& image)
     return coloured * 2 > image.pixels.size() / 3;
 }
 
-int EditorCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
+int EditorCommand::runOnDisplay (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
 {
     const ParameterAssignments assignments (arguments.takeAllOptions ("--set"));
     const auto signalName = arguments.takeOption ("--play");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/host/HostCommand.h"
 #include "tools/host/PngWriter.h"
+#include "tools/host/X11HostCommand.h"
 
 #include <string>
 
@@ -19,16 +19,18 @@ class VstPluginInstance;
     a PNG file, and closes the editor again. Repeated cycles and several
     instances at once exercise the editor's whole life.
 */
-class EditorCommand : public HostCommand
+class EditorCommand : public X11HostCommand
 {
 public:
     std::string getName() const override;
     std::string getUsage() const override;
-    int run (ArgumentList& arguments, std::ostream& out, std::ostream& errors) override;
 
     /** Whether a window picture shows more than the empty host window: more
         than half of its pixels differ from the window's black background. */
     static bool showsPaintedEditor (const RgbImage& image);
+
+protected:
+    int runOnDisplay (ArgumentList& arguments, std::ostream& out, std::ostream& errors) override;
 };
 
 } // namespace vesmarhost

@@ -9,7 +9,14 @@ namespace vesmarhost
 
 void HostCommand::requireArguments (bool everythingNeededGiven, const ArgumentList& arguments) const
 {
-    if (! everythingNeededGiven || ! arguments.getRemaining().empty())
+    if (! arguments.getRemaining().empty())
+    {
+        const auto& first = arguments.getRemaining().front();
+        const auto problem = ArgumentList::looksLikeOption (first) ? "unknown option '" : "unexpected argument '";
+        throw std::invalid_argument (problem + first + "'\nusage: " + getUsage());
+    }
+
+    if (! everythingNeededGiven)
         throw std::invalid_argument ("usage: " + getUsage());
 }
 

@@ -29,7 +29,8 @@ public:
 
 protected:
     /** Throws std::invalid_argument with the usage text unless everything the
-        command needs was given and no argument is left over. */
+        command needs was given and no argument is left over; a left-over one
+        is named first. */
     void requireArguments (bool everythingNeededGiven, const ArgumentList& arguments) const;
 
     /** Loads one instance of the plug-in; when it cannot, writes the reason to

@@ -3,6 +3,7 @@
 #include "tools/host/ParameterAssignments.h"
 #include "tools/host/VstPluginInstance.h"
 
+#include <cstdint>
 #include <iomanip>
 #include <sstream>
 
@@ -73,6 +74,23 @@ std::string InfoCommand::describeUniqueId (int uniqueId)
     return text;
 }
 
+std::string InfoCommand::describeCapabilityAnswer (VstIntPtr answer)
+{
+    auto text = std::to_string (answer);
+
+    // Anything but yes (1), no (-1) and don't know (0) is a magic value, such
+    // as a framework's 0xbeef0000, which reads as one only in hex.
+    if (answer < -1 || answer > 1)
+    {
+        const auto fitsIn32Bits = answer >= INT32_MIN && answer <= INT32_MAX;
+        std::ostringstream hex;
+        hex << "0x" << std::hex << (fitsIn32Bits ? (std::uint64_t) (std::uint32_t) answer : (std::uint64_t) answer);
+        text += " (" + hex.str() + ")";
+    }
+
+    return text;
+}
+
 int InfoCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
 {
     const ParameterAssignments assignments (arguments.takeAllOptions ("--set"));
@@ -81,7 +99,7 @@ int InfoCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& 
     std::vector<float> values;
 
     for (const auto& text : arguments.takeAllOptions ("--at"))
-        values.push_back ((float) parseNumber (text, "--at"));
+        values.push_back ((float) parseNormalisedValue (text, "--at"));
 
     const auto libraryPath = arguments.takePositional();
 
@@ -118,7 +136,7 @@ int InfoCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& 
         << "can do:\n";
 
     for (const auto& capability : capabilities)
-        out << "  \"" << capability << "\": " << instance->canDo (capability) << "\n";
+        out << "  \"" << capability << "\": " << describeCapabilityAnswer (instance->canDo (capability)) << "\n";
 
     printParameters (*instance, values, out);
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/host/HostCommand.h"
+#include "tools/host/VstPluginInstance.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ public:
 
     /** The flag bits by name, "has-editor can-replacing ...". */
     static std::string describeFlags (long flags);
+
+    /** A can-do answer in decimal, followed by its hex form in brackets when
+        it is neither 1, 0 nor -1: "-1091633152 (0xbeef0000)". */
+    static std::string describeCapabilityAnswer (VstIntPtr answer);
 
     /** The unique identifier's four characters, first one in the top byte. */
     static std::string describeUniqueId (int uniqueId);

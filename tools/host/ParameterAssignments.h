@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vesmarhost
@@ -14,7 +13,8 @@ class VstPluginInstance;
 class ParameterAssignments
 {
 public:
-    /** Parses the texts; throws std::invalid_argument for a malformed one. */
+    /** Parses the texts; throws std::invalid_argument for a malformed one, a
+        negative index or a value outside 0 to 1. */
     explicit ParameterAssignments (const std::vector<std::string>& texts);
 
     /** Sets every value through the plug-in's set-parameter function, in order;
@@ -23,8 +23,18 @@ public:
 
     bool isEmpty() const noexcept   { return assignments.empty(); }
 
+    /** The parameters by host index, as the help text lists them. */
+    static std::string getHelp();
+
 private:
-    std::vector<std::pair<int, float>> assignments;
+    struct Assignment
+    {
+        int index;
+        float value;
+        std::string text;   // as given, for messages
+    };
+
+    std::vector<Assignment> assignments;
 };
 
 } // namespace vesmarhost

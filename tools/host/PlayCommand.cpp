@@ -83,14 +83,15 @@ std::string PlayCommand::getName() const
 
 std::string PlayCommand::getUsage() const
 {
-    return "play LIBRARY --script FILE [--load-chunk FILE] [--save-chunk FILE]\n"
+    return "play LIBRARY --script FILE [--load-chunk FILE] [--save-chunk FILE] [--verbose]\n"
            "    opens the editor at the top left of the X display and plays a user at it:\n"
            "    each line of FILE is 'click X Y', 'type TEXT', 'key NAME', 'wait MS' or\n"
            "    'screenshot FILE.png' (the whole screen); --load-chunk restores a state\n"
-           "    first, --save-chunk writes the state the session left";
+           "    first, --save-chunk writes the state the session left; the X errors it lets\n"
+           "    pass are counted in one line at the end, --verbose lists each";
 }
 
-int PlayCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
+int PlayCommand::runOnDisplay (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
 {
     const auto scriptPath = arguments.takeOption ("--script");
     const auto chunkToLoad = arguments.takeOption ("--load-chunk");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/host/HostCommand.h"
+#include "tools/host/X11HostCommand.h"
 
 namespace vesmarhost
 {
@@ -11,12 +11,14 @@ namespace vesmarhost
     idling the editor meanwhile, as hosts do, so the plug-in's own menus and
     dialogs run exactly as in a real session. Afterwards it can save the
     plug-in's state chunk, for checking what the session left behind. */
-class PlayCommand : public HostCommand
+class PlayCommand : public X11HostCommand
 {
 public:
     std::string getName() const override;
     std::string getUsage() const override;
-    int run (ArgumentList& arguments, std::ostream& out, std::ostream& errors) override;
+
+protected:
+    int runOnDisplay (ArgumentList& arguments, std::ostream& out, std::ostream& errors) override;
 };
 
 } // namespace vesmarhost

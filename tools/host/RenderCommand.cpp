@@ -1,5 +1,6 @@
 #include "tools/host/RenderCommand.h"
 
+#include "tools/host/ChannelLevels.h"
 #include "tools/host/ParameterAssignments.h"
 #include "tools/host/Renderer.h"
 #include "tools/host/TestSignal.h"
@@ -29,7 +30,9 @@ std::string RenderCommand::getUsage() const
            "    runs a WAVE file, or a generated signal (" + signals + ";\n"
            "    default notes, 4 seconds), through the plug-in at the file's rate or --rate\n"
            "    (default 48000) in blocks of --block samples (default 512), with --tail\n"
-           "    seconds of silence after it, and writes a 32-bit float WAVE file";
+           "    seconds of silence after it, and writes a 32-bit float WAVE file; of a file\n"
+           "    with more channels than the plug-in has inputs, only the first ones are\n"
+           "    processed (a note on the error stream says so), and a mono file feeds every input";
 }
 
 int RenderCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream& errors)
@@ -47,32 +50,32 @@ int RenderCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
     requireArguments (libraryPath && outputPath && ! (inputPath && signal), arguments);
 
     const auto blockSize = block ? parseInteger (*block, "--block") : 512;
-    const auto tailSeconds = tail ? parseNumber (*tail, "--tail") : 0.0;
+    const auto tailSeconds = tail ? parseNonNegativeNumber (*tail, "--tail") : 0.0;
 
     if (blockSize < 1)
-        throw std::invalid_argument ("--block must be 1 or more");
+        throw std::invalid_argument ("--block: the value must be 1 or more, not " + *block);
 
     AudioData input;
 
     if (inputPath)
     {
+        if (seconds)
+            throw std::invalid_argument ("--seconds goes with a generated signal; --in plays the whole file");
+
         input = WavFile::read (*inputPath);
 
-        if (rate && parseNumber (*rate, "--rate") != input.sampleRate)
+        if (rate && parsePositiveNumber (*rate, "--rate") != input.sampleRate)
             throw std::invalid_argument (*inputPath + " is at " + std::to_string ((int) input.sampleRate)
                                          + " Hz; this host does not resample");
     }
     else
     {
         input = TestSignal::generate (signal ? *signal : "notes",
-                                      rate ? parseNumber (*rate, "--rate") : 48000.0,
-                                      seconds ? parseNumber (*seconds, "--seconds") : 4.0);
+                                      rate ? parsePositiveNumber (*rate, "--rate") : 48000.0,
+                                      seconds ? parseNonNegativeNumber (*seconds, "--seconds") : 4.0);
     }
 
-    if (input.sampleRate <= 0.0)
-        throw std::invalid_argument ("the sample rate must be positive");
-
-    const auto tailSamples = (std::size_t) std::max (0.0, std::round (tailSeconds * input.sampleRate));
+    const auto tailSamples = (std::size_t) std::round (tailSeconds * input.sampleRate);
 
     for (auto& channel : input.channels)
         channel.resize (channel.size() + tailSamples, 0.0f);
@@ -82,6 +85,11 @@ int RenderCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
     if (plugin == nullptr)
         return 1;
 
+    if (input.getNumChannels() > plugin->getNumInputs())
+        errors << "note: " << *inputPath << " has " << input.getNumChannels() << " channels and the plug-in "
+               << plugin->getNumInputs() << " inputs: only the first " << plugin->getNumInputs()
+               << " channels are processed, the others are left out\n";
+
     plugin->prepare (input.sampleRate, blockSize);
     assignments.applyTo (*plugin);
 
@@ -90,35 +98,8 @@ int RenderCommand::run (ArgumentList& arguments, std::ostream& out, std::ostream
 
     out << "rendered " << output.getNumSamples() << " samples at " << output.sampleRate << " Hz in blocks of "
         << blockSize << " to " << *outputPath << "\n";
-    describe (output, out);
+    ChannelLevels::describe (output, out);
     return 0;
-}
-
-void RenderCommand::describe (const AudioData& audio, std::ostream& out)
-{
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-    {
-        double sumOfSquares = 0.0;
-        float peak = 0.0f;
-        int nonFinite = 0;
-
-        for (auto sample : audio.channels[(size_t) channel])
-        {
-            if (! std::isfinite (sample))
-            {
-                ++nonFinite;
-                continue;
-            }
-
-            peak = std::max (peak, std::abs (sample));
-            sumOfSquares += (double) sample * sample;
-        }
-
-        const auto rms = audio.getNumSamples() > 0 ? std::sqrt (sumOfSquares / audio.getNumSamples()) : 0.0;
-
-        out << "  channel " << channel << ": peak " << peak << ", RMS " << rms
-            << ", non-finite samples " << nonFinite << "\n";
-    }
 }
 
 } // namespace vesmarhost

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "tools/host/AudioData.h"
 #include "tools/host/HostCommand.h"
 
 namespace vesmarhost
@@ -15,9 +14,6 @@ public:
     std::string getName() const override;
     std::string getUsage() const override;
     int run (ArgumentList& arguments, std::ostream& out, std::ostream& errors) override;
-
-    /** Peak, RMS and count of non-finite samples of each channel, one line each. */
-    static void describe (const AudioData& audio, std::ostream& out);
 };
 
 } // namespace vesmarhost

@@ -1,30 +1,13 @@
 #include "tools/host/X11HostWindow.h"
 
 #include "tools/host/X11Capture.h"
+#include "tools/host/X11ErrorReport.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cstdio>
-
 namespace vesmarhost
 {
-
-namespace
-{
-    // Xlib's own handler ends the process on any protocol error. Hosts put a
-    // forgiving one in its place for the whole process, so that a request a
-    // plug-in makes on its own connection (setting a property that only a
-    // window manager defines, say) is reported and the session goes on.
-    int reportXError (Display* display, XErrorEvent* event)
-    {
-        char text[256] = {};
-        XGetErrorText (display, event->error_code, text, (int) sizeof (text) - 1);
-        std::fprintf (stderr, "X error (ignored): %s, request %d.%d\n",
-                      text, (int) event->request_code, (int) event->minor_code);
-        return 0;
-    }
-}
 
 struct X11HostWindow::Native
 {
@@ -46,7 +29,7 @@ std::unique_ptr<X11HostWindow> X11HostWindow::create (int x, int y, int width, i
         return {};
     }
 
-    XSetErrorHandler (reportXError);
+    X11ErrorReport::install();
 
     auto native = std::make_unique<Native>();
     native->display = XOpenDisplay (nullptr);
