@@ -117,6 +117,12 @@ namespace
 
             if (startsWith ("<?"))      // the XML declaration or a processing instruction
             {
+                // Inside an element, the framework's parser skips one as white
+                // space, then steps back before it to read the text after it,
+                // round and round for ever. Our documents have none there.
+                if (depth > 0)
+                    return false;
+
                 pos += 2;
                 return skipPast ("?>");
             }

@@ -19,6 +19,8 @@
       no surrogates, nothing above U+10FFFF, no character cut off at the end);
     - there is no document-type declaration and no other "<!" markup than
       comments and CDATA sections;
+    - processing instructions stand only before the document element (the
+      framework's parser never finishes one followed by text inside it);
     - entity references are the five predefined ones (&amp; &lt; &gt; &quot;
       &apos;) or numeric references to characters that XML allows;
     - nesting depth, element count and attribute counts stay within limits;

@@ -46,6 +46,7 @@ namespace
         { "entity expansion", [] { return HostileChunks::entityExpansion(); }, Outcome::unchanged },
         { "external entity", [] { return std::string ("<!DOCTYPE Vesmar [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Vesmar><Notes t=\"&e;\"/></Vesmar>"); }, Outcome::unchanged },
         { "unknown entity", [] { return std::string ("<Vesmar><Notes t=\"&nbsp;\"/></Vesmar>"); }, Outcome::unchanged },
+        { "instruction before text", [] { return std::string ("<Vesmar><PARAM id=\"in_gain\" value=\"1\"/><?a?>x</Vesmar>"); }, Outcome::unchanged },
         { "many ampersands", [] { return HostileChunks::manyAmpersands (3); }, Outcome::unchanged },
         { "many attribute names", [] { return HostileChunks::manyAttributeNames (100000); }, Outcome::unchanged },
         { "too many children", [] { return HostileChunks::childrenOfOneKind ("<Notes/>", 5000); }, Outcome::unchanged },

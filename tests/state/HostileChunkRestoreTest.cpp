@@ -106,6 +106,7 @@ TEST (HostileChunkRestore, EachHostileChunkFinishesAtOnceAndChangesNothing)
         { "a million attribute names",      wrap (manyAttributeNames (1000000)) },
         { "text cut inside a character",    cutInsideACharacter() },
         { "5000 children",                  wrap (childrenOfOneKind ("<Granulizer size=\"599\" pole=\"0\" channel=\"0\"/>", 5000)) },
+        { "instruction before text",        wrap ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Vesmar><?a?>x</Vesmar>") },
     };
 
     VesmarAudioProcessor processor;

@@ -75,7 +75,8 @@ TEST (XmlScreen, AcceptsOrdinaryMarkup)
                                     "<!-- before --><a><!-- inside --><b>text &amp; &lt;&gt;&quot;&apos; &#65;&#x42;&#x10FFFF;</b></a>",
                                     "<a><![CDATA[ <not markup> & ]]></a>",
                                     "<a x=\"&#9;&#10;&#13;\">\xc3\xa9\xe2\x82\xac\xf0\x9f\x8e\xb9</a>",
-                                    "<a/>\0trailing bytes after the terminator are not part of the text" })
+                                    "<a/>\0trailing bytes after the terminator are not part of the text",
+                                    "<?xml version=\"1.0\"?><?style sheet?><!-- c --><a/>" })
         EXPECT_TRUE (accepts (text)) << text;
 }
 
@@ -113,6 +114,8 @@ TEST (XmlScreen, RefusesWhatTheFrameworkCannotBeTrustedWith)
         { "encoded surrogate",              "<a v=\"\xed\xa0\x80\"/>" },
         { "beyond U+10FFFF",                "<a v=\"\xf4\x90\x80\x80\"/>" },
         { "invalid lead byte",              "<a v=\"\xff\"/>" },
+        { "instruction before text",        "<Vesmar><?a?>x</Vesmar>" },
+        { "instruction inside an element",  "<a><b/><?pi data?></a>" },
     };
 
     for (const auto& [name, text] : refused)
