@@ -500,9 +500,7 @@ void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int s
         // A sample that is not finite (a faulty source upstream) enters the
         // engine as silence, so it cannot poison the grain buffers and the
         // feedback loops.
-        for (int i = 0; i < numSamples; ++i)
-            if (! std::isfinite (wet[channel][i]))
-                wet[channel][i] = 0.0f;
+        silenceNonFiniteSamples (wet[channel], numSamples);
 
         for (int chain = 0; chain < numChains; ++chain)
         {

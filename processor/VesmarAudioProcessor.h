@@ -231,11 +231,13 @@ private:
     void processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                        int numChannelsToProcess, double* wetSumsOfSquares) noexcept;
 
-    /** The last line of defence against a sample that is not a finite number
-        in the wet path, whatever its source: it is replaced by silence, and
-        the channel's feedback loops (resonators, diffuser, DC blocker), which
-        would otherwise carry it on for ever, start again from silence. */
+    /** Replaces every sample that is not a finite number by silence; true when
+        there was one. The input gets this before the engine sees it, and the
+        wet signal as the last line of defence, whatever let one in. */
     static bool silenceNonFiniteSamples (float* samples, int numSamples) noexcept;
+
+    /** Starts the channel's feedback loops (resonators, diffuser, DC blocker)
+        again from silence: they would carry a non-finite value on for ever. */
     void clearFeedbackState (int channel) noexcept;
 
     /** Each chain's sine shaping and resonator, in place on the granulizers'

@@ -5,15 +5,14 @@
 // The framework reports a failed assertion, and leaked objects when the
 // library is unloaded, on the standard error stream, which is read here.
 
+#include "tests/host/ChildProcess.h"
 #include "tools/host/VstPluginInstance.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -42,15 +41,7 @@ namespace
         std::string text()
         {
             std::fflush (stderr);
-            std::rewind (file);
-
-            std::string captured;
-            char chunk[4096];
-
-            for (size_t n; (n = std::fread (chunk, 1, sizeof (chunk), file)) > 0;)
-                captured.append (chunk, n);
-
-            return captured;
+            return vesmarhosttest::readWhole (file);
         }
 
     private:

@@ -27,15 +27,16 @@ ChannelLevels ChannelLevels::measure (const std::vector<float>& samples)
     return levels;
 }
 
+void ChannelLevels::describe (int channel, std::ostream& out) const
+{
+    out << "  channel " << channel << ": peak " << peak << ", RMS " << rms
+        << ", non-finite samples " << numNonFinite << "\n";
+}
+
 void ChannelLevels::describe (const AudioData& audio, std::ostream& out)
 {
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-    {
-        const auto levels = measure (audio.channels[(size_t) channel]);
-
-        out << "  channel " << channel << ": peak " << levels.peak << ", RMS " << levels.rms
-            << ", non-finite samples " << levels.numNonFinite << "\n";
-    }
+        measure (audio.channels[(size_t) channel]).describe (channel, out);
 }
 
 } // namespace vesmarhost

@@ -18,7 +18,10 @@ struct ChannelLevels
 
     static ChannelLevels measure (const std::vector<float>& samples);
 
-    /** One line per channel: "  channel 0: peak P, RMS R, non-finite samples N". */
+    /** "  channel 0: peak P, RMS R, non-finite samples N" and a new line. */
+    void describe (int channel, std::ostream& out) const;
+
+    /** One such line per channel of the audio. */
     static void describe (const AudioData& audio, std::ostream& out);
 };
 

@@ -29,13 +29,13 @@ int CheckWavCommand::run (ArgumentList& arguments, std::ostream& out, std::ostre
 
     out << *path << ": " << audio.getNumChannels() << " channel(s), " << audio.getNumSamples()
         << " samples at " << audio.sampleRate << " Hz\n";
-    ChannelLevels::describe (audio, out);
 
     int problems = 0;
 
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
     {
         const auto levels = ChannelLevels::measure (audio.channels[(size_t) channel]);
+        levels.describe (channel, out);
 
         if (levels.numNonFinite > 0)
         {
