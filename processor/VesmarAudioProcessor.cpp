@@ -8,6 +8,7 @@
 #include "processor/PresetsLocation.h"
 #include "processor/ProcessingLimits.h"
 #include "processor/ProductConstants.h"
+#include "processor/SaveForecast.h"
 #include "processor/StateChunk.h"
 
 #include <cmath>
@@ -142,38 +143,84 @@ juce::ValueTree VesmarAudioProcessor::createStateTree (bool withPresetName)
     EngineStateTree::appendTo (state, engineSettings->read(), engineSettings->getSampleRate());
 
     if (withPresetName)
-    {
-        juce::ValueTree metadata { juce::Identifier (metadataType) };
-        metadata.setProperty (juce::Identifier (presetNameProperty), currentPreset.getName(), nullptr);
-        state.appendChild (metadata, nullptr);
-    }
+        state.appendChild (createMetadata (currentPreset.getName()), nullptr);
 
     return state;
 }
 
-void VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPresetName)
+juce::ValueTree VesmarAudioProcessor::createMetadata (const juce::String& name) const
+{
+    juce::ValueTree metadata { juce::Identifier (metadataType) };
+    metadata.setProperty (juce::Identifier (presetNameProperty), name, nullptr);
+    return metadata;
+}
+
+//==============================================================================
+/** Everything a restore changes, worked out before anything changes. */
+struct VesmarAudioProcessor::PreparedState
+{
+    juce::ValueTree parameterState;
+    juce::ValueTree previousParameterState;
+
+    EngineSettings engine;
+    EngineStateTree::Addressed addressed;
+
+    bool setsPresetName = false, setsPresetPath = false;
+    juce::String presetName, presetPath;
+};
+
+bool VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPresetName) noexcept
+{
+    return restore (std::move (state), readsPresetName, nullptr, nullptr);
+}
+
+bool VesmarAudioProcessor::applyPresetTree (juce::ValueTree preset, const juce::String& name,
+                                            const juce::String& path) noexcept
+{
+    return restore (std::move (preset), false, &name, &path);
+}
+
+bool VesmarAudioProcessor::restore (juce::ValueTree state, bool readsPresetName,
+                                    const juce::String* presetName, const juce::String* presetPath) noexcept
+{
+    // Whatever goes wrong while the restore is worked out (an allocation that
+    // fails included) leaves everything as it was, like a refused chunk.
+    try
+    {
+        const auto prepared = prepareRestore (std::move (state), readsPresetName, presetName, presetPath);
+        return prepared != nullptr && commitRestore (*prepared);
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepareRestore (juce::ValueTree state,
+                                                                                           bool readsPresetName,
+                                                                                           const juce::String* presetName,
+                                                                                           const juce::String* presetPath)
 {
     if (! state.isValid())
-        return;
+        return {};
+
+    auto prepared = std::make_unique<PreparedState>();
 
     const auto rate = engineSettings->getSampleRate();
-    engineSettings->edit ([&] (EngineSettings& settings)
-    {
-        EngineStateTree::applyAndRemove (state, settings, rate);
-    });
+    prepared->engine = engineSettings->read();
+    EngineStateTree::applyAndRemove (state, prepared->engine, rate, &prepared->addressed);
 
     if (readsPresetName)
     {
         // Every "Metadata" child is applied in order, so the last one's name remains.
-        std::optional<juce::String> restoredName;
-
         for (int i = 0; i < state.getNumChildren();)
         {
             const auto child = state.getChild (i);
 
             if (child.hasType (juce::Identifier (metadataType)))
             {
-                restoredName = child.getProperty (juce::Identifier (presetNameProperty)).toString();
+                prepared->presetName = child.getProperty (juce::Identifier (presetNameProperty)).toString();
+                prepared->setsPresetName = true;
                 state.removeChild (i, nullptr);
             }
             else
@@ -181,15 +228,80 @@ void VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPres
                 ++i;
             }
         }
-
-        if (restoredName.has_value())
-            currentPreset.setName (*restoredName);
     }
 
-    const juce::ScopedLock lock (parameterStateLock);
+    if (presetName != nullptr)
+    {
+        prepared->presetName = *presetName;
+        prepared->setsPresetName = true;
+    }
+
+    if (presetPath != nullptr)
+    {
+        prepared->presetPath = *presetPath;
+        prepared->setsPresetPath = true;
+    }
+
     keepParameterValuesFinite (state);
-    parameters.replaceState (state);
-    writeParameterValuesIntoState();
+    prepared->parameterState = state;
+
+    SaveForecast::State forecast;
+    forecast.parameterState = state;
+    forecast.engine = prepared->engine;
+    forecast.sampleRate = rate;
+    forecast.metadata = createMetadata (prepared->setsPresetName ? prepared->presetName : currentPreset.getName());
+
+    for (auto* parameter : getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            forecast.parameterIds.add (withId->paramID);
+
+    if (! SaveForecast::holds (forecast))
+        return {};
+
+    {
+        const juce::ScopedLock lock (parameterStateLock);
+        prepared->previousParameterState = parameters.copyState();
+    }
+
+    return prepared;
+}
+
+bool VesmarAudioProcessor::commitRestore (const PreparedState& prepared)
+{
+    // The parameter state goes first: it is the one step that allocates, and
+    // when it fails it is put back as it was before anything else changes.
+    if (! replaceParameterState (prepared.parameterState, prepared.previousParameterState))
+        return false;
+
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineStateTree::copyAddressed (prepared.engine, prepared.addressed, settings);
+    });
+
+    if (prepared.setsPresetName && prepared.setsPresetPath)
+        currentPreset.set (prepared.presetName, prepared.presetPath);
+    else if (prepared.setsPresetName)
+        currentPreset.setName (prepared.presetName);
+
+    return true;
+}
+
+bool VesmarAudioProcessor::replaceParameterState (const juce::ValueTree& state, const juce::ValueTree& previousState)
+{
+    const juce::ScopedLock lock (parameterStateLock);
+
+    try
+    {
+        parameters.replaceState (state);
+        writeParameterValuesIntoState();
+        return true;
+    }
+    catch (...)
+    {
+        parameters.replaceState (previousState);
+        writeParameterValuesIntoState();
+        return false;
+    }
 }
 
 void VesmarAudioProcessor::writeParameterValuesIntoState()
@@ -264,16 +376,35 @@ void VesmarAudioProcessor::changeProgramName (int, const juce::String&)     {}
 //==============================================================================
 void VesmarAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = createStateTree (true).createXml())
-        StateChunk::write (*xml, destData);
+    // The chunk is made apart and handed over whole; should making it fail (an
+    // allocation), the host gets what destData held, and no exception.
+    try
+    {
+        juce::MemoryBlock chunk;
+
+        if (auto xml = createStateTree (true).createXml())
+        {
+            StateChunk::write (*xml, chunk);
+            destData.swapWith (chunk);
+        }
+    }
+    catch (...)
+    {
+    }
 }
 
 void VesmarAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A chunk is outside input: StateChunk screens it before anything parses it,
-    // and whatever it refuses changes nothing.
-    if (auto xml = StateChunk::read (data, sizeInBytes))
-        applyStateTree (juce::ValueTree::fromXml (*xml), true);
+    // and whatever it refuses, or fails to restore, changes nothing.
+    try
+    {
+        if (auto xml = StateChunk::read (data, sizeInBytes))
+            applyStateTree (juce::ValueTree::fromXml (*xml), true);
+    }
+    catch (...)
+    {
+    }
 }
 
 bool VesmarAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,5 +1,7 @@
 #include "processor/XmlScreen.h"
 
+#include "processor/Utf8Text.h"
+
 #include <cstring>
 
 namespace
@@ -95,6 +97,17 @@ namespace
             return pos > start;
         }
 
+        /** An attribute name that the framework's tree reader does not take as
+            a name: "base64:NAME" makes it decode the value as "SIZE.DATA" and
+            allocate SIZE bytes, whatever SIZE says. Only that exact prefix is
+            decoded; "Base64:x" is a name like any other. */
+        static bool isDecodedSpecially (const char* name, size_t length) noexcept
+        {
+            static constexpr char base64Prefix[] = "base64:";
+            constexpr auto prefixLength = sizeof (base64Prefix) - 1;
+            return length >= prefixLength && std::memcmp (name, base64Prefix, prefixLength) == 0;
+        }
+
         bool readMarkup() noexcept
         {
             if (startsWith ("<!--"))
@@ -176,7 +189,9 @@ namespace
                     return ++depth <= limits.maxDepth;
                 }
 
-                if (! readName())
+                const auto nameStart = pos;
+
+                if (! readName() || isDecodedSpecially (text + nameStart, pos - nameStart))
                     return false;
 
                 if (++attributesHere > limits.maxAttributesPerElement || ++attributes > limits.maxAttributes)
@@ -292,48 +307,7 @@ size_t XmlScreen::textLength (const char* text, size_t numBytes) noexcept
 
 bool XmlScreen::isValidUtf8 (const char* text, size_t numBytes) noexcept
 {
-    auto* bytes = reinterpret_cast<const unsigned char*> (text);
-
-    for (size_t i = 0; i < numBytes;)
-    {
-        const auto lead = bytes[i];
-
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        int extra;
-        uint32_t code;
-
-        if      (lead >= 0xc2 && lead <= 0xdf)  { extra = 1; code = lead & 0x1fu; }
-        else if (lead >= 0xe0 && lead <= 0xef)  { extra = 2; code = lead & 0x0fu; }
-        else if (lead >= 0xf0 && lead <= 0xf4)  { extra = 3; code = lead & 0x07u; }
-        else    return false;       // a continuation byte, an overlong two-byte lead or beyond U+10FFFF
-
-        if (numBytes - i <= (size_t) extra)
-            return false;           // the character is cut off by the end of the text
-
-        for (int k = 1; k <= extra; ++k)
-        {
-            const auto next = bytes[i + (size_t) k];
-
-            if ((next & 0xc0) != 0x80)
-                return false;
-
-            code = (code << 6) | (next & 0x3fu);
-        }
-
-        const uint32_t smallestForLength[] = { 0, 0x80, 0x800, 0x10000 };
-
-        if (code < smallestForLength[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-
-        i += (size_t) extra + 1;
-    }
-
-    return true;
+    return Utf8Text::isValid (text, numBytes);
 }
 
 bool XmlScreen::accepts (const char* text, size_t numBytes)

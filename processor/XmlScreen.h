@@ -23,6 +23,11 @@
       framework's parser never finishes one followed by text inside it);
     - entity references are the five predefined ones (&amp; &lt; &gt; &quot;
       &apos;) or numeric references to characters that XML allows;
+    - no attribute name starts with "base64:": the framework's tree reader
+      takes such an attribute's value as a length and data to decode, and
+      allocates whatever length it says (a negative one throws, a huge one
+      takes gigabytes); our documents have none. No other name is read
+      specially on the way from XML to a tree;
     - nesting depth, element count and attribute counts stay within limits;
     - every tag, comment, CDATA section, processing instruction and quoted value
       is closed.
