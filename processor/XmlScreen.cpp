@@ -2,7 +2,10 @@
 
 #include "processor/Utf8Text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -12,9 +15,10 @@ namespace
     class MarkupScanner
     {
     public:
-        MarkupScanner (const char* textToScan, size_t length, const XmlScreen::Limits& limitsToApply) noexcept
+        MarkupScanner (const char* textToScan, size_t length, const XmlScreen::Limits& limitsToApply)
             : text (textToScan), size (length), limits (limitsToApply)
         {
+            namesHere.reserve ((size_t) juce::jmax (0, limits.maxAttributesPerElement));
         }
 
         bool run() noexcept
@@ -48,6 +52,9 @@ namespace
         const XmlScreen::Limits& limits;
         size_t pos = 0;
         int depth = 0, elements = 0, attributes = 0, references = 0;
+
+        // The attribute names of the element being read.
+        std::vector<std::string_view> namesHere;
 
         bool startsWith (const char* literal) const noexcept
         {
@@ -170,7 +177,9 @@ namespace
             if (! readName() || ++elements > limits.maxElements)
                 return false;
 
-            for (int attributesHere = 0;;)
+            namesHere.clear();
+
+            for (;;)
             {
                 skipSpaces();
 
@@ -180,13 +189,13 @@ namespace
                 if (startsWith ("/>"))
                 {
                     pos += 2;
-                    return true;
+                    return namesAreUnique();
                 }
 
                 if (text[pos] == '>')
                 {
                     ++pos;
-                    return ++depth <= limits.maxDepth;
+                    return namesAreUnique() && ++depth <= limits.maxDepth;
                 }
 
                 const auto nameStart = pos;
@@ -194,8 +203,10 @@ namespace
                 if (! readName() || isDecodedSpecially (text + nameStart, pos - nameStart))
                     return false;
 
-                if (++attributesHere > limits.maxAttributesPerElement || ++attributes > limits.maxAttributes)
+                if ((int) namesHere.size() >= limits.maxAttributesPerElement || ++attributes > limits.maxAttributes)
                     return false;
+
+                namesHere.emplace_back (text + nameStart, pos - nameStart);
 
                 skipSpaces();
 
@@ -208,6 +219,16 @@ namespace
                 if (! readQuotedValue())
                     return false;
             }
+        }
+
+        /** XML allows an attribute name once per element; the framework's reader
+            keeps every copy, and its writer folds them into one (the first one's
+            place, the last one's value), so a tree read from such an element
+            would not save as it was read. */
+        bool namesAreUnique() noexcept
+        {
+            std::sort (namesHere.begin(), namesHere.end());
+            return std::adjacent_find (namesHere.begin(), namesHere.end()) == namesHere.end();
         }
 
         bool readQuotedValue() noexcept

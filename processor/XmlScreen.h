@@ -28,6 +28,9 @@
       allocates whatever length it says (a negative one throws, a huge one
       takes gigabytes); our documents have none. No other name is read
       specially on the way from XML to a tree;
+    - no element names an attribute twice (XML forbids it; the framework's
+      reader keeps both and its writer folds them into one, so such a tree
+      would not save as it was read);
     - nesting depth, element count and attribute counts stay within limits;
     - every tag, comment, CDATA section, processing instruction and quoted value
       is closed.
