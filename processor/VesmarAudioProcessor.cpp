@@ -1,5 +1,6 @@
 #include "processor/VesmarAudioProcessor.h"
 
+#include "editor/SystemFontsCheck.h"
 #include "editor/VesmarAudioProcessorEditor.h"
 
 #include "engine/ResonatorLanes.h"
@@ -79,7 +80,8 @@ VesmarAudioProcessor::VesmarAudioProcessor()
 
     addTrajectoryParametersToRandomizer();
 
-    getPresetsDirectory().createDirectory();
+    if (const auto presetsFolder = getPresetsDirectory(); presetsFolder != juce::File())
+        presetsFolder.createDirectory();
 
     drawInitialEngineSettings();
 
@@ -364,8 +366,14 @@ bool VesmarAudioProcessor::acceptsMidi() const               { return true; }
 bool VesmarAudioProcessor::producesMidi() const              { return false; }
 
 // Every open of the editor builds a new one; the wrapper owns and deletes it.
-juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()    { return new VesmarAudioProcessorEditor (*this); }
-bool VesmarAudioProcessor::hasEditor() const                        { return true; }
+// Its typeface has the framework list the system's fonts from names it does
+// not check, so without names it can take there is no editor.
+juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()
+{
+    return SystemFontsCheck::passes() ? new VesmarAudioProcessorEditor (*this) : nullptr;
+}
+
+bool VesmarAudioProcessor::hasEditor() const    { return SystemFontsCheck::passes(); }
 
 int VesmarAudioProcessor::getNumPrograms()                                   { return 1; }
 int VesmarAudioProcessor::getCurrentProgram()                                { return 0; }
