@@ -1,15 +1,15 @@
 #include "editor/SystemFontsCheck.h"
 
+#include "editor/WorkingFolder.h"
+
 #include "processor/UserApplicationData.h"
 #include "processor/Utf8Text.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <set>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -25,24 +25,6 @@ namespace
     {
         const auto* value = std::getenv (name);
         return value == nullptr || Utf8Text::isValid (value, std::strlen (value));
-    }
-
-    bool workingFolderIsValid()
-    {
-        // The framework reads it for every relative font folder, and to
-        // resolve every folder it scans. One that cannot be read at all gives
-        // the framework an empty path, which is no danger.
-        std::vector<char> buffer (4096);
-
-        while (getcwd (buffer.data(), buffer.size()) == nullptr)
-        {
-            if (errno != ERANGE || buffer.size() > (1u << 20))
-                return true;
-
-            buffer.resize (buffer.size() * 2);
-        }
-
-        return isValid (buffer.data());
     }
 
     /** The font folders, found as the framework finds them; the environment,
@@ -148,7 +130,7 @@ bool SystemFontsCheck::passes()
     const auto home = UserApplicationData::getHomeBytes();
 
     if (! home.has_value() || ! UserApplicationData::isUsableHome (*home)
-        || ! workingFolderIsValid() || ! variableIsValid ("JUCE_FONT_PATH") || ! variableIsValid ("XDG_DATA_HOME"))
+        || ! WorkingFolder::isValidUtf8() || ! variableIsValid ("JUCE_FONT_PATH") || ! variableIsValid ("XDG_DATA_HOME"))
         return false;
 
     for (const auto& folder : fontFolders())
