@@ -52,6 +52,7 @@ namespace
         const XmlScreen::Limits& limits;
         size_t pos = 0;
         int depth = 0, elements = 0, attributes = 0, references = 0;
+        size_t referenceWork = 0;
 
         // The attribute names of the element being read.
         std::vector<std::string_view> namesHere;
@@ -237,6 +238,7 @@ namespace
                 return false;
 
             const auto quote = text[pos++];
+            const auto valueStart = pos;
 
             while (pos < size)
             {
@@ -250,7 +252,12 @@ namespace
 
                 if (c == '&')
                 {
-                    if (! readReference())
+                    // The framework's parser appends each reference to the text
+                    // before it in the same value, copying that text again: the
+                    // bytes before every reference add up to its work.
+                    referenceWork += pos - valueStart;
+
+                    if (referenceWork > limits.maxReferenceWork || ! readReference())
                         return false;
                 }
                 else

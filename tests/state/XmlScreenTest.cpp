@@ -154,6 +154,29 @@ TEST (XmlScreen, BoundsDepthCountsAndSize)
     EXPECT_FALSE (accepts ("<a x=\"&amp;&lt;\">&gt;</a>", small));
 }
 
+TEST (XmlScreen, BoundsTheCopyingThatReferencesInLongValuesCost)
+{
+    XmlScreen::Limits limits;
+    limits.maxReferenceWork = 1000;
+
+    // Each reference costs the bytes before it in its own value.
+    EXPECT_TRUE  (accepts ("<a v=\"" + std::string (490, 'x') + "&amp;&amp;\"/>", limits));     // 490 + 495
+    EXPECT_FALSE (accepts ("<a v=\"" + std::string (490, 'x') + "&amp;&amp;&amp;\"/>", limits)); // + 500
+    EXPECT_TRUE  (accepts ("<a v=\"" + std::string (500, 'x') + "&amp;\" w=\"" + std::string (490, 'x') + "&amp;\"/>", limits));
+
+    // References in text between elements cost nothing of the kind.
+    EXPECT_TRUE  (accepts ("<a>" + std::string (5000, 'x') + "&amp;&amp;&amp;&amp;</a>", limits));
+
+    // The default lets a preset name of 16,000 characters that are all written as references through.
+    std::string name;
+
+    for (int i = 0; i < 16000; ++i)
+        name += "&#233;";
+
+    EXPECT_TRUE (accepts ("<Vesmar><Metadata preset_name=\"" + name + "\"/></Vesmar>"));
+    EXPECT_FALSE (accepts ("<Vesmar><Metadata preset_name=\"" + name + name + "\"/></Vesmar>"));
+}
+
 TEST (XmlScreen, TextEndsAtItsFirstZeroByte)
 {
     const std::string text ("<a v=\"1\"/>\0<!DOCTYPE", 20);
