@@ -4,10 +4,10 @@
 // crafted look-alikes ("p.vpst", "p.VPST", "p.VPST.vpst", ...), which the
 // list must tell apart by spelling their names out.
 
-#include "editor/EditorDesktop.h"
 #include "editor/PresetLibrary.h"
 #include "editor/VesmarAudioProcessorEditor.h"
 #include "processor/VesmarAudioProcessor.h"
+#include "tests/support/DismissingDesktop.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -18,17 +18,6 @@
 namespace
 {
     constexpr int numPresets = 5000;
-
-    /** A user who dismisses every menu at once. */
-    class DismissingDesktop : public EditorDesktop
-    {
-    public:
-        int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override      { return 0; }
-        std::optional<juce::File> chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override  { return {}; }
-        bool confirmOverwrite (const juce::File&) override     { return false; }
-        void revealToUser (const juce::File&) override         {}
-        void openInBrowser (const juce::URL&) override         {}
-    };
 
     juce::String ordinaryName (int i)
     {
@@ -94,7 +83,7 @@ namespace
         }
 
         VesmarAudioProcessor processor;
-        DismissingDesktop desktop;
+        vesmartest::DismissingDesktop desktop;
         VesmarAudioProcessorEditor editor { processor };
     };
 
@@ -126,16 +115,3 @@ namespace
 
 BENCHMARK (openingTheList)->Apply (withBothFolders);
 BENCHMARK (pressingNext)->Apply (withBothFolders);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

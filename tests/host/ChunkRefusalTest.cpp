@@ -3,7 +3,9 @@
 // (a host written in C): each is refused, the process lives, and the chunk the
 // plug-in gives afterwards is the one it gave before, byte for byte.
 
+#include "tests/host/ChunkText.h"
 #include "tests/host/PluginUnderTest.h"
+#include "tests/support/TestNames.h"
 #include "tools/host/PluginChunk.h"
 
 #include <cmath>
@@ -14,6 +16,8 @@
 namespace
 {
     using vesmarhost::VstPluginInstance;
+    using vesmarhosttest::chunkWithText;
+    using vesmarhosttest::textOf;
 
     /** What a C host does: nothing catches an exception that leaves the plug-in,
         so one ends the process (here through std::terminate). */
@@ -32,24 +36,6 @@ namespace
 
         auto* bytes = static_cast<const char*> (data);
         return { bytes, bytes + size };
-    }
-
-    std::string textOf (const std::vector<char>& chunk)
-    {
-        return chunk.size() > 9 ? std::string (chunk.data() + 8, chunk.size() - 9) : std::string();
-    }
-
-    std::vector<char> chunkWithText (const std::string& text)
-    {
-        std::vector<char> bytes { 'V', 'C', '2', '!' };
-        const auto length = (std::uint32_t) text.size();
-
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back ((char) ((length >> (8 * i)) & 0xffu));
-
-        bytes.insert (bytes.end(), text.begin(), text.end());
-        bytes.push_back (0);
-        return bytes;
     }
 
     struct Row
@@ -134,10 +120,6 @@ TEST_P (Base64Chunk, IsRefusedAndTheStateBeforeIsGivenBackByteForByte)
 INSTANTIATE_TEST_SUITE_P (EveryKindOfElement, Base64Chunk, ::testing::ValuesIn (rows()),
                           [] (const ::testing::TestParamInfo<Row>& row)
                           {
-                              std::string name = std::string (row.param.element) + "_";
-
-                              for (const auto* c = row.param.size; *c != 0; ++c)
-                                  name += std::isalnum ((unsigned char) *c) ? std::string (1, *c) : "_";
-
-                              return name + "_" + std::to_string (row.index);
+                              return vesmartest::testNameFrom (std::string (row.param.element) + "_" + row.param.size)
+                                   + "_" + std::to_string (row.index);
                           });

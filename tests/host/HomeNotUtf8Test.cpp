@@ -7,6 +7,7 @@
 
 #include "tests/host/ChildProcess.h"
 #include "tests/host/ScratchFolder.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +78,5 @@ TEST_P (HomeNotUtf8, ThePlugInLoadsPlaysHasNoEditorAndMakesNoFolder)
 INSTANTIATE_TEST_SUITE_P (Homes, HomeNotUtf8, ::testing::ValuesIn (homes()),
                           [] (const ::testing::TestParamInfo<Home>& home)
                           {
-                              std::string name;
-
-                              for (const auto* c = home.param.name; *c != 0; ++c)
-                                  name += std::isalnum ((unsigned char) *c) ? std::string (1, *c) : "_";
-
-                              return name;
+                              return vesmartest::testNameFrom (home.param.name);
                           });

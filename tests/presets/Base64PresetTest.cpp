@@ -5,6 +5,7 @@
 // them still loads. Runs under AddressSanitizer too.
 
 #include "tests/presets/PresetsFixture.h"
+#include "tests/support/TestNames.h"
 
 #include <cstring>
 #include <string>
@@ -99,10 +100,6 @@ TEST_P (Base64Preset, IsPassedOverWithNothingChanged)
 INSTANTIATE_TEST_SUITE_P (EveryKindOfElement, Base64Preset, ::testing::ValuesIn (rows()),
                           [] (const ::testing::TestParamInfo<Row>& row)
                           {
-                              std::string name = std::string (row.param.element) + "_";
-
-                              for (const auto* c = row.param.size; *c != 0; ++c)
-                                  name += std::isalnum ((unsigned char) *c) ? std::string (1, *c) : "_";
-
-                              return name + "_" + std::to_string (row.index);
+                              return vesmartest::testNameFrom (std::string (row.param.element) + "_" + row.param.size)
+                                   + "_" + std::to_string (row.index);
                           });

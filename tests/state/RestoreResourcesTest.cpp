@@ -12,18 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/EditorDesktop.h"
-#include "editor/PresetLibrary.h"
-#include "editor/VesmarAudioProcessorEditor.h"
-#include "processor/VesmarAudioProcessor.h"
+#include "tests/presets/PresetsFixture.h"
 #include "tests/state/HostileChunks.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/DismissingDesktop.h"
 
 #include <malloc.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 extern "C"
@@ -152,14 +150,7 @@ namespace
 {
     using HostileChunks::repeated;
     using HostileChunks::wrap;
-
-    std::vector<char> chunkOf (juce::AudioProcessor& processor)
-    {
-        juce::MemoryBlock data;
-        processor.getStateInformation (data);
-        auto* bytes = static_cast<const char*> (data.getData());
-        return { bytes, bytes + data.getSize() };
-    }
+    using presetstest::hostState;
 
     void restore (juce::AudioProcessor& processor, const std::vector<char>& chunk)
     {
@@ -217,7 +208,7 @@ TEST (RestoreResources, TheWorstChunksOfUpToAMegabyteTakeLessThan64MegabytesAtTh
     for (const auto& [name, text] : texts)
     {
         const auto chunk = wrap (text.substr (0, std::min (text.size(), (size_t) 1024 * 1024)));
-        const auto before = chunkOf (processor);
+        const auto before = hostState (processor);
 
         const auto started = std::chrono::steady_clock::now();
         const PeakGrowth growth;
@@ -225,16 +216,16 @@ TEST (RestoreResources, TheWorstChunksOfUpToAMegabyteTakeLessThan64MegabytesAtTh
         const auto peak = growth.bytes();
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
 
-        const auto changed = chunkOf (processor) != before;
+        const auto changed = hostState (processor) != before;
         std::printf ("  %-34s %7zu bytes, %s, peak %6.1f MB, %7.1f ms\n", name, chunk.size(),
                      changed ? "restored" : "refused ", (double) peak / (1024.0 * 1024.0), took.count());
 
         EXPECT_LT (peak, 64ll * 1024 * 1024) << name;
 
         // Whatever was restored saves and restores as it was.
-        const auto saved = chunkOf (processor);
+        const auto saved = hostState (processor);
         restore (processor, saved);
-        EXPECT_EQ (chunkOf (processor), saved) << name;
+        EXPECT_EQ (hostState (processor), saved) << name;
     }
 }
 
@@ -263,65 +254,88 @@ namespace
         }
     }
 
-    class NoUser : public EditorDesktop
+    /** What a state may be after a run with a failed allocation: the one
+        before, when the failure refused the whole, or the one after, when the
+        failure came only after everything had changed (then it is put back
+        for the next run). */
+    struct BeforeOrAfter
     {
-    public:
-        int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override      { return 0; }
-        std::optional<juce::File> chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override  { return {}; }
-        bool confirmOverwrite (const juce::File&) override     { return false; }
-        void revealToUser (const juce::File&) override         {}
-        void openInBrowser (const juce::URL&) override         {}
+        VesmarAudioProcessor& processor;
+        std::vector<char> before, after;
+        std::function<void()> putBack;
+        int refusals = 0;
+
+        /** True when the state is the one before. */
+        bool check (long n)
+        {
+            const auto now = hostState (processor);
+            EXPECT_TRUE (now == before || now == after) << "allocation " << n;
+
+            if (now == before)
+            {
+                ++refusals;
+                return true;
+            }
+
+            putBack();
+            return false;
+        }
     };
+
+    /** Runs the action; true when an exception left it. */
+    template <typename Action>
+    bool threwFrom (Action&& action)
+    {
+        try
+        {
+            action();
+            return false;
+        }
+        catch (...)
+        {
+            return true;
+        }
+    }
 }
 
 TEST (RestoreResources, AFailedAllocationAnywhereInARestoreLeavesTheStateWhole)
 {
     VesmarAudioProcessor source;
     source.parameters.getParameter ("x_pos")->setValueNotifyingHost (0.25f);
-    auto text = std::string (chunkOf (source).data() + 8, chunkOf (source).size() - 9);
+    auto text = std::string (hostState (source).data() + 8, hostState (source).size() - 9);
     text.insert (text.rfind ("</Vesmar>"), "<Notes t=\"kept along\"/>");
     const auto incoming = wrap (text);
 
     VesmarAudioProcessor processor;
-    const auto before = chunkOf (processor);
+    const auto before = hostState (processor);
 
     // Restored undisturbed, the chunk gives this state.
     restore (processor, incoming);
-    const auto after = chunkOf (processor);
+    const auto after = hostState (processor);
     ASSERT_NE (after, before);
     restore (processor, before);
-    ASSERT_EQ (chunkOf (processor), before);
+    ASSERT_EQ (hostState (processor), before);
 
-    int refusals = 0;
+    BeforeOrAfter state { processor, before, after, [&] { restore (processor, before); } };
     bool threw = false;
 
     const auto allocations = failEachAllocationInTurn (
-        [&]
-        {
-            try { restore (processor, incoming); }
-            catch (...) { threw = true; }
-        },
+        [&] { threw = threwFrom ([&] { restore (processor, incoming); }); },
         [&] (long n)
         {
-            ASSERT_FALSE (threw) << "allocation " << n;
-            const auto now = chunkOf (processor);
-            ASSERT_TRUE (now == before || now == after) << "allocation " << n;
-
-            if (now == before)
-                ++refusals;
-            else
-                restore (processor, before);
+            EXPECT_FALSE (threw) << "allocation " << n;
+            state.check (n);
         });
 
-    std::printf ("  a restore makes %ld allocations; %d failures were refused whole\n", allocations, refusals);
+    std::printf ("  a restore makes %ld allocations; %d failures were refused whole\n", allocations, state.refusals);
     EXPECT_GT (allocations, 100);
-    EXPECT_EQ (refusals, allocations);
+    EXPECT_EQ (state.refusals, allocations);
 }
 
 TEST (RestoreResources, AFailedAllocationAnywhereInASaveLetsNoExceptionOut)
 {
     VesmarAudioProcessor processor;
-    const auto whole = chunkOf (processor);
+    const auto whole = hostState (processor);
     juce::MemoryBlock data;
     bool threw = false;
 
@@ -329,20 +343,18 @@ TEST (RestoreResources, AFailedAllocationAnywhereInASaveLetsNoExceptionOut)
         [&]
         {
             data.reset();
-
-            try { processor.getStateInformation (data); }
-            catch (...) { threw = true; }
+            threw = threwFrom ([&] { processor.getStateInformation (data); });
         },
         [&] (long n)
         {
-            ASSERT_FALSE (threw) << "allocation " << n;
+            EXPECT_FALSE (threw) << "allocation " << n;
             const std::vector<char> got (static_cast<const char*> (data.getData()),
                                          static_cast<const char*> (data.getData()) + data.getSize());
             EXPECT_TRUE (got.empty() || got == whole) << "allocation " << n;
         });
 
     EXPECT_GT (allocations, 10);
-    EXPECT_EQ (chunkOf (processor), whole);
+    EXPECT_EQ (hostState (processor), whole);
 }
 
 TEST (RestoreResources, AFailedAllocationAnywhereInLoadingAPresetLeavesTheStateWhole)
@@ -354,24 +366,23 @@ TEST (RestoreResources, AFailedAllocationAnywhereInLoadingAPresetLeavesTheStateW
     ASSERT_TRUE (PresetLibrary::writePresetFile (*source.createStateTree (false).createXml(), presetFile));
 
     VesmarAudioProcessor processor;
-    NoUser user;
+    vesmartest::DismissingDesktop user;
     VesmarAudioProcessorEditor editor (processor);
     editor.setDesktop (user);
     editor.setPresetsDirectory (folder.get());
 
-    const auto before = chunkOf (processor);
+    const auto before = hostState (processor);
     editor.loadNextPreset();
-    const auto after = chunkOf (processor);
+    const auto after = hostState (processor);
     ASSERT_EQ (processor.currentPreset.getName(), "Only");
 
-    const auto reset = [&]
+    BeforeOrAfter state { processor, before, after, [&]
     {
         restore (processor, before);
         processor.currentPreset.set ("INIT", {});
-    };
+    } };
 
-    reset();
-    int refusals = 0;
+    state.putBack();
     bool threw = false;
 
     // The next arrow as the user presses it.
@@ -379,31 +390,17 @@ TEST (RestoreResources, AFailedAllocationAnywhereInLoadingAPresetLeavesTheStateW
     ASSERT_NE (next, nullptr);
 
     const auto allocations = failEachAllocationInTurn (
-        [&]
-        {
-            try { editor.buttonClicked (next); }
-            catch (...) { threw = true; }
-        },
+        [&] { threw = threwFrom ([&] { editor.buttonClicked (next); }); },
         [&] (long n)
         {
-            ASSERT_FALSE (threw) << "allocation " << n;
-            const auto now = chunkOf (processor);
-            ASSERT_TRUE (now == before || now == after) << "allocation " << n;
+            EXPECT_FALSE (threw) << "allocation " << n;
+            const auto name = processor.currentPreset.getName(), path = processor.currentPreset.getPath();
+            const auto refused = state.check (n);
 
-            if (now == before)
-            {
-                EXPECT_EQ (processor.currentPreset.getName(), "INIT") << "allocation " << n;
-                EXPECT_EQ (processor.currentPreset.getPath(), "") << "allocation " << n;
-                ++refusals;
-            }
-            else
-            {
-                EXPECT_EQ (processor.currentPreset.getName(), "Only") << "allocation " << n;
-                EXPECT_EQ (processor.currentPreset.getPath(), presetFile.getFullPathName()) << "allocation " << n;
-                reset();
-            }
+            EXPECT_EQ (name, refused ? "INIT" : "Only") << "allocation " << n;
+            EXPECT_EQ (path, refused ? juce::String() : presetFile.getFullPathName()) << "allocation " << n;
         });
 
-    std::printf ("  loading a preset makes %ld allocations; %d failures were refused whole\n", allocations, refusals);
+    std::printf ("  loading a preset makes %ld allocations; %d failures were refused whole\n", allocations, state.refusals);
     EXPECT_GT (allocations, 100);
 }
