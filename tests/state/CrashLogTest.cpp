@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <optional>
 #include <regex>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,4 +211,128 @@ TEST (CrashLog, TheLastInstallationPutsBackTheHandlersInForceBeforeTheFirst)
         EXPECT_TRUE (handlerIs (signal, signal == SIGBUS ? someoneElsesHandler : hostsOwnHandler)) << signal;
 
     setHandlers (original);
+}
+
+TEST (CrashLog, InstallingTheHandlerCutsALongLogAndWritesNothingElse)
+{
+    TemporaryHome home;
+    home.crashLog().create();
+
+    juce::MemoryOutputStream oldLines;
+
+    for (int i = 0; oldLines.getDataSize() < 200 * 1024; ++i)
+        oldLines << "old line " << i << "\n";
+
+    const auto old = oldLines.toString();
+    ASSERT_TRUE (home.crashLog().replaceWithText (old, false, false, "\n"));
+
+    {
+        const CrashHandlerInstallation installation;
+    }
+
+    const auto kept = home.crashLog().loadFileAsString();
+    EXPECT_LE (kept.length(), 128 * 1024);
+    EXPECT_GT (kept.length(), 127 * 1024);
+    EXPECT_TRUE (kept.startsWith ("\nold line "));
+    EXPECT_TRUE (old.endsWith (kept));
+}
+
+TEST (CrashLog, InstallingTheHandlerMakesNoLog)
+{
+    TemporaryHome home;
+
+    {
+        const CrashHandlerInstallation installation;
+    }
+
+    EXPECT_FALSE (home.crashLog().getParentDirectory().exists());
+}
+
+TEST (CrashLog, AHugeSparseLogIsLeftUncutAndNothingWaitsOnIt)
+{
+    // Its end holds only zero bytes, where the framework's cut finds no line
+    // break and gives up.
+    TemporaryHome home;
+    ASSERT_TRUE (home.crashLog().create().wasOk());
+    constexpr off_t size = off_t (64) << 30;
+    ASSERT_EQ (truncate (home.crashLog().getFullPathName().toRawUTF8(), size), 0);
+
+    {
+        const CrashHandlerInstallation installation;
+    }
+
+    EXPECT_EQ (home.crashLog().getSize(), size);
+
+    EXPECT_EQ (CrashLog::getCrashLogPath(), home.crashLog().getFullPathName());
+    EXPECT_GT (home.crashLog().getSize(), size);
+    EXPECT_LT (home.crashLog().getSize(), size + 1024);
+}
+
+namespace
+{
+    /** Something that stands where the log should be and is no regular file. */
+    struct LogPlace
+    {
+        const char* name;
+        bool (*arrange) (const juce::File& log);
+        bool (*isUnchanged) (const juce::File& log);
+    };
+
+    const char* pathOf (const juce::File& file)      { return file.getFullPathName().toRawUTF8(); }
+
+    bool isLinkTo (const juce::File& file, const char* target)
+    {
+        char read[256] {};
+        return readlink (pathOf (file), read, sizeof (read) - 1) > 0 && juce::String (read) == target;
+    }
+
+    bool isFifo (const juce::File& file)
+    {
+        struct stat status {};
+        return stat (pathOf (file), &status) == 0 && S_ISFIFO (status.st_mode);
+    }
+
+    const LogPlace logPlaces[] =
+    {
+        { "a FIFO",
+          [] (const juce::File& log) { return log.getParentDirectory().createDirectory().wasOk() && mkfifo (pathOf (log), 0644) == 0; },
+          [] (const juce::File& log) { return isFifo (log); } },
+        { "a folder",
+          [] (const juce::File& log) { return log.createDirectory().wasOk(); },
+          [] (const juce::File& log) { return log.isDirectory() && log.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0; } },
+        { "a link to /dev/full",
+          [] (const juce::File& log) { return log.getParentDirectory().createDirectory().wasOk() && symlink ("/dev/full", pathOf (log)) == 0; },
+          [] (const juce::File& log) { return isLinkTo (log, "/dev/full"); } },
+        { "a link to nothing",
+          [] (const juce::File& log) { return log.getParentDirectory().createDirectory().wasOk()
+                                            && symlink ("missing", pathOf (log)) == 0; },
+          [] (const juce::File& log) { return isLinkTo (log, "missing") && ! log.getSiblingFile ("missing").exists(); } },
+    };
+}
+
+TEST (CrashLog, WhatIsNoRegularFileIsLeftAloneByTheInstallationAndTheMenu)
+{
+    for (const auto& place : logPlaces)
+    {
+        TemporaryHome home;
+        ASSERT_TRUE (place.arrange (home.crashLog())) << place.name;
+
+        // A reader on a FIFO would receive whatever is written into it.
+        const auto reader = isFifo (home.crashLog()) ? open (pathOf (home.crashLog()), O_RDONLY | O_NONBLOCK) : -1;
+
+        {
+            const CrashHandlerInstallation installation;
+        }
+
+        // The menu still shows where the log should be.
+        EXPECT_EQ (CrashLog::getCrashLogPath(), home.crashLog().getFullPathName()) << place.name;
+        EXPECT_TRUE (place.isUnchanged (home.crashLog())) << place.name;
+
+        if (reader >= 0)
+        {
+            char got[16];
+            EXPECT_LE (read (reader, got, sizeof (got)), 0) << place.name;
+            close (reader);
+        }
+    }
 }
