@@ -42,6 +42,30 @@ namespace
         EXPECT_TRUE (std::regex_match (lines[first + 4].toStdString(), std::regex ("Memory : [0-9]+ MB"))) << lines[first + 4];
     }
 
+    /** Fills the log with 200 KB of numbered lines; returns them. */
+    juce::String writeLongLog (const TemporaryHome& home)
+    {
+        juce::MemoryOutputStream oldLines;
+
+        for (int i = 0; oldLines.getDataSize() < 200 * 1024; ++i)
+            oldLines << "old line " << i << "\n";
+
+        const auto old = oldLines.toString();
+        home.crashLog().getParentDirectory().createDirectory();
+        EXPECT_TRUE (home.crashLog().replaceWithText (old, false, false, "\n"));
+        return old;
+    }
+
+    /** What is kept of the old lines is their end, just under 128 KB of it,
+        starting at the line break where the cut falls. */
+    void expectTheEndCutFromALineBreak (const juce::String& kept, const juce::String& old)
+    {
+        EXPECT_LE (kept.length(), 128 * 1024);
+        EXPECT_GT (kept.length(), 127 * 1024);
+        EXPECT_TRUE (kept.startsWith ("\nold line "));
+        EXPECT_TRUE (old.endsWith (kept));
+    }
+
     constexpr std::array<int, 6> fatalSignals { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
 
     void hostsOwnHandler (int) {}
@@ -106,26 +130,12 @@ TEST (CrashLog, OpeningTheLogFromTheMenuTwiceAppendsTwoHeadersAndTwoDescriptions
 TEST (CrashLog, AFileOverTheLimitIsCutAtTheNextOpeningFromALineBreak)
 {
     TemporaryHome home;
-    home.crashLog().create();
-
-    juce::MemoryOutputStream oldLines;
-
-    for (int i = 0; oldLines.getDataSize() < 200 * 1024; ++i)
-        oldLines << "old line " << i << "\n";
-
-    const auto old = oldLines.toString();
-    ASSERT_TRUE (home.crashLog().replaceWithText (old, false, false, "\n"));
+    const auto old = writeLongLog (home);
     CrashLog::getCrashLogPath();
 
-    // What is kept starts at the line break where the cut falls and ends where
-    // the new header begins.
+    // What is kept ends where the new header begins.
     const auto text = home.crashLog().loadFileAsString();
-    const auto kept = text.upToFirstOccurrenceOf ("\r\n*****", false, false);
-
-    EXPECT_LE (kept.length(), 128 * 1024);
-    EXPECT_GT (kept.length(), 127 * 1024);
-    EXPECT_TRUE (kept.startsWith ("\nold line "));
-    EXPECT_TRUE (old.endsWith (kept));
+    expectTheEndCutFromALineBreak (text.upToFirstOccurrenceOf ("\r\n*****", false, false), old);
     EXPECT_EQ (countOf (text, "Vesmar v 1.0.0"), 1);
 }
 
@@ -216,25 +226,13 @@ TEST (CrashLog, TheLastInstallationPutsBackTheHandlersInForceBeforeTheFirst)
 TEST (CrashLog, InstallingTheHandlerCutsALongLogAndWritesNothingElse)
 {
     TemporaryHome home;
-    home.crashLog().create();
-
-    juce::MemoryOutputStream oldLines;
-
-    for (int i = 0; oldLines.getDataSize() < 200 * 1024; ++i)
-        oldLines << "old line " << i << "\n";
-
-    const auto old = oldLines.toString();
-    ASSERT_TRUE (home.crashLog().replaceWithText (old, false, false, "\n"));
+    const auto old = writeLongLog (home);
 
     {
         const CrashHandlerInstallation installation;
     }
 
-    const auto kept = home.crashLog().loadFileAsString();
-    EXPECT_LE (kept.length(), 128 * 1024);
-    EXPECT_GT (kept.length(), 127 * 1024);
-    EXPECT_TRUE (kept.startsWith ("\nold line "));
-    EXPECT_TRUE (old.endsWith (kept));
+    expectTheEndCutFromALineBreak (home.crashLog().loadFileAsString(), old);
 }
 
 TEST (CrashLog, InstallingTheHandlerMakesNoLog)
