@@ -19,8 +19,9 @@
 
 namespace
 {
-    // pthread_self() is async-signal-safe; comparing its values with == (not
-    // pthread_equal, which is not) needs the C library's integral thread ids.
+    // pthread_self() is on POSIX's list of calls a signal handler may make and
+    // pthread_equal() is not, so thread ids are compared with ==, which needs
+    // the C library's integral ids.
     static_assert (std::is_integral_v<pthread_t>);
     static_assert (std::atomic<pthread_t>::is_always_lock_free);
 
@@ -218,14 +219,14 @@ namespace
 
 void CrashSignalHandler::handleCrash (void* signalNumber) noexcept
 {
-    const auto signal = (int) reinterpret_cast<intptr_t> (signalNumber);
+    const auto crashSignal = (int) reinterpret_cast<intptr_t> (signalNumber);
     const auto self = pthread_self();
     pthread_t first = 0;
 
     if (! handlingThread.compare_exchange_strong (first, self))
     {
         if (first == self)
-            endWithDefaultAction (signal);
+            endWithDefaultAction (crashSignal);
 
         // The first thread ends the process when its log is written, or the
         // watchdog does.
