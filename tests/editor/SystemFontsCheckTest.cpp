@@ -64,6 +64,9 @@ TEST (SystemFontsCheck, EveryNameBelowAFolderIsLookedAt)
     EXPECT_FALSE (SystemFontsCheck::namesBelowAreValid (root));
 
     EXPECT_TRUE (SystemFontsCheck::namesBelowAreValid (root + "/missing"));
+
+    // The framework's own clean-up of the folders could not take that name.
+    unlink ((pathOf (elsewhere) + "/Lead 5\x80 pad.otf").c_str());
 }
 
 TEST (SystemFontsCheck, TheEnvironmentAndTheFoldersDecide)
@@ -111,8 +114,10 @@ TEST (SystemFontsCheck, TheEnvironmentAndTheFoldersDecide)
         EXPECT_FALSE (SystemFontsCheck::passes());
     }
 
-    makeFile (pathOf (fonts) + "/truetype/Caf\xe9.ttf");
+    const auto badFont = pathOf (fonts) + "/truetype/Caf\xe9.ttf";
+    makeFile (badFont);
     EXPECT_FALSE (SystemFontsCheck::passes());
+    unlink (badFont.c_str());
 }
 
 TEST (SystemFontsCheck, AWorkingFolderThatIsNotUtf8MeansNoEditor)
@@ -129,4 +134,5 @@ TEST (SystemFontsCheck, AWorkingFolderThatIsNotUtf8MeansNoEditor)
     ASSERT_EQ (chdir (previous.data()), 0);
 
     EXPECT_FALSE (passed);
+    rmdir (badFolder.c_str());
 }
