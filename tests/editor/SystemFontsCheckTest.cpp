@@ -10,6 +10,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
