@@ -4,6 +4,7 @@
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
 
+#include <functional>
 #include <limits>
 #include <random>
 #include <thread>
@@ -81,6 +82,34 @@ namespace
             auto* c = dynamic_cast<Type*> (editor->getChildComponent (index));
             EXPECT_NE (c, nullptr) << "child " << index << " is of another kind";
             return *c;
+        }
+
+        /** Runs `send` on a host thread of its own or here on the message
+            thread, then lets the message thread catch up. */
+        static void sendAndDispatch (bool fromHostThread, const std::function<void()>& send, int milliseconds)
+        {
+            if (fromHostThread)
+                std::thread (send).join();
+            else
+                send();
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        }
+
+        /** Whether every knob shows its parameter's value; which does not, when not. */
+        ::testing::AssertionResult knobsShowTheirParameters()
+        {
+            for (const auto& k : knobParameters)
+            {
+                auto* parameter = processor.parameters.getParameter (k.parameterID);
+                const auto shown = (float) childAs<hlvn::HlvnKnob> (k.childIndex).getValue();
+                const auto held = parameter->convertFrom0to1 (parameter->getValue());
+
+                if (! ::testing::internal::CmpHelperFloatingPointEQ<float> ("shown", "held", shown, held))
+                    return ::testing::AssertionFailure() << k.parameterID << " shows " << shown << ", holds " << held;
+            }
+
+            return ::testing::AssertionSuccess();
         }
 
         juce::Image snapshot()
@@ -284,27 +313,13 @@ TEST_F (EditorTest, ControlsStayOnTheirParametersWhenAHostSendsNoFiniteNumber)
     {
         for (auto value : refused)
         {
-            const auto sendToEveryParameter = [this, value]
+            sendAndDispatch (fromHostThread, [this, value]
             {
                 for (auto* parameter : processor.getParameters())
                     parameter->setValueNotifyingHost (value);
-            };
+            }, 50);
 
-            if (fromHostThread)
-                std::thread (sendToEveryParameter).join();
-            else
-                sendToEveryParameter();
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-            for (const auto& k : knobParameters)
-            {
-                auto* parameter = processor.parameters.getParameter (k.parameterID);
-                const auto& knob = childAs<hlvn::HlvnKnob> (k.childIndex);
-
-                EXPECT_FLOAT_EQ ((float) knob.getValue(), parameter->convertFrom0to1 (parameter->getValue()))
-                    << k.parameterID << (fromHostThread ? " from a host thread" : " from the message thread");
-            }
+            EXPECT_TRUE (knobsShowTheirParameters()) << (fromHostThread ? "from a host thread" : "from the message thread");
 
             EXPECT_TRUE (trajectoryButton.getToggleState());
             EXPECT_EQ (trajectory->getValue(), 1.0f);
@@ -327,8 +342,7 @@ TEST_F (EditorTest, ControlsEndOnTheirParametersAfterAnyStormOfValues)
 
     for (int storm = 0; storm < 120; ++storm)
     {
-        const bool fromHostThread = storm % 3 != 0;
-        const auto send = [&]
+        sendAndDispatch (storm % 3 != 0, [&]
         {
             for (int round = 0; round < 4; ++round)
                 for (auto* parameter : processor.getParameters())
@@ -336,22 +350,9 @@ TEST_F (EditorTest, ControlsEndOnTheirParametersAfterAnyStormOfValues)
 
             for (auto* parameter : processor.getParameters())
                 parameter->setValueNotifyingHost (refused[storm % 3]);
-        };
+        }, 5);
 
-        if (fromHostThread)
-            std::thread (send).join();
-        else
-            send();
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-        for (const auto& k : knobParameters)
-        {
-            auto* parameter = processor.parameters.getParameter (k.parameterID);
-            ASSERT_FLOAT_EQ ((float) childAs<hlvn::HlvnKnob> (k.childIndex).getValue(),
-                             parameter->convertFrom0to1 (parameter->getValue()))
-                << k.parameterID << " after storm " << storm;
-        }
+        ASSERT_TRUE (knobsShowTheirParameters()) << "after storm " << storm;
 
         ASSERT_EQ (trajectoryButton.getToggleState(), trajectory->getValue() >= 0.5f) << "after storm " << storm;
     }

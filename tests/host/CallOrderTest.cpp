@@ -34,6 +34,17 @@ namespace
             return buffers;
         }
 
+        /** Blocks that must come out processed: finite, and with the tones in. */
+        void expectProcessedBlocks (int numBlocks)
+        {
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                process();
+                ASSERT_TRUE (buffers.outputsAreFinite()) << "block " << block;
+                EXPECT_TRUE (buffers.everyOutputCarriesSound()) << "block " << block;
+            }
+        }
+
         HostBuffers buffers { GetParam(), blockSize };
     };
 }
@@ -41,23 +52,12 @@ namespace
 TEST_P (CallOrderTest, AudioBeforeTheFirstSwitchOnIsProcessedAsIfSwitchedOn)
 {
     plugin->announce (sampleRate, blockSize);
-
-    for (int block = 0; block < 20; ++block)
-    {
-        process();
-        ASSERT_TRUE (buffers.outputsAreFinite()) << "block " << block;
-        EXPECT_TRUE (buffers.everyOutputCarriesSound()) << "block " << block;
-    }
+    expectProcessedBlocks (20);
 }
 
 TEST_P (CallOrderTest, AudioBeforeAnythingWasAnnouncedIsProcessed)
 {
-    for (int block = 0; block < 4; ++block)
-    {
-        process();
-        ASSERT_TRUE (buffers.outputsAreFinite()) << "block " << block;
-        EXPECT_TRUE (buffers.everyOutputCarriesSound()) << "block " << block;
-    }
+    expectProcessedBlocks (4);
 }
 
 TEST_P (CallOrderTest, ASwitchOffBeforeTheFirstSwitchOnIsNoSwitchOff)
@@ -66,13 +66,7 @@ TEST_P (CallOrderTest, ASwitchOffBeforeTheFirstSwitchOnIsNoSwitchOff)
     // that comes without a switch-on after that is still audio before the first.
     plugin->announce (sampleRate, blockSize);
     plugin->dispatch (effMainsChanged, 0, 0);
-
-    for (int block = 0; block < 4; ++block)
-    {
-        process();
-        ASSERT_TRUE (buffers.outputsAreFinite()) << "block " << block;
-        EXPECT_TRUE (buffers.everyOutputCarriesSound()) << "block " << block;
-    }
+    expectProcessedBlocks (4);
 }
 
 TEST_P (CallOrderTest, AudioAfterASwitchOffGetsSilence)
@@ -95,9 +89,7 @@ TEST_P (CallOrderTest, AudioAfterASwitchOffGetsSilence)
 
     // Switched on again, it processes again.
     plugin->resume();
-    process();
-    EXPECT_TRUE (buffers.outputsAreFinite());
-    EXPECT_TRUE (buffers.everyOutputCarriesSound());
+    expectProcessedBlocks (1);
 }
 
 TEST_P (CallOrderTest, AudioAfterASwitchOffThatFollowedNoBlockGetsSilence)
@@ -127,9 +119,7 @@ TEST_P (CallOrderTest, ANegativeFrameCountWritesNothing)
     }
 
     plugin->prepare (sampleRate, blockSize);
-    process();
-    EXPECT_TRUE (buffers.outputsAreFinite());
-    EXPECT_TRUE (buffers.everyOutputCarriesSound());
+    expectProcessedBlocks (1);
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryLayout, CallOrderTest, ::testing::ValuesIn (vesmarhosttest::allBufferLayouts),
