@@ -183,8 +183,9 @@ VstIntPtr VstBoundaryGuard::handOnEvents (int index, VstIntPtr value, void* ptr,
 
 VstIntPtr VstBoundaryGuard::openEditor (int index, VstIntPtr value, void* ptr, float opt)
 {
+    // The framework closes an editor that is open before it opens one.
     const auto opened = forward (effEditOpen, index, value, ptr, opt);
-    editorOpen = editorOpen || opened != 0;
+    editorOpen = opened != 0;
     return opened;
 }
 
