@@ -6,88 +6,26 @@
 
 #include "tests/host/HostBuffers.h"
 #include "tests/host/PluginUnderTest.h"
+#include "tests/support/VstEventList.h"
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <functional>
-#include <memory>
-#include <vector>
 
 using vesmarhosttest::BufferLayout;
 using vesmarhosttest::HostBuffers;
+using testsupport::VstEventList;
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
-    /** An event list the way a host builds one: the events live in the host,
-        the list holds pointers to them. */
-    class EventList
-    {
-    public:
-        VstMidiEvent& addNote (int deltaFrames, unsigned char note)
-        {
-            auto event = std::make_unique<VstMidiEvent>();
-            std::memset (event.get(), 0, sizeof (VstMidiEvent));
-            event->type = kVstMidiType;
-            event->byteSize = (int) sizeof (VstMidiEvent);
-            event->deltaFrames = deltaFrames;
-            event->midiData[0] = 0x90;
-            event->midiData[1] = note;
-            event->midiData[2] = 100;
-            pointers.push_back (reinterpret_cast<VstEvent*> (event.get()));
-            notes.push_back (std::move (event));
-            return *notes.back();
-        }
-
-        VstMidiSysexEvent& addSysEx (char* dump, VstIntPtr dumpBytes)
-        {
-            auto event = std::make_unique<VstMidiSysexEvent>();
-            std::memset (event.get(), 0, sizeof (VstMidiSysexEvent));
-            event->type = kVstSysExType;
-            event->byteSize = (int) sizeof (VstMidiSysexEvent);
-            event->sysexDump = dump;
-            event->dumpBytes = dumpBytes;
-            pointers.push_back (reinterpret_cast<VstEvent*> (event.get()));
-            sysExes.push_back (std::move (event));
-            return *sysExes.back();
-        }
-
-        void addNull()    { pointers.push_back (nullptr); }
-
-        /** The list itself, claiming `numEvents` events (by default as many as
-            it holds). */
-        VstEvents* get (int numEvents = -1)
-        {
-            storage.assign (sizeof (VstEvents) / sizeof (VstIntPtr) + pointers.size() + 1, 0);
-            auto* list = reinterpret_cast<VstEvents*> (storage.data());
-            list->numEvents = numEvents >= 0 ? numEvents : (int) pointers.size();
-            std::copy (pointers.begin(), pointers.end(), list->events);
-            return list;
-        }
-
-        /** A list claiming numEvents without holding them: a negative count. */
-        VstEvents* getClaiming (int numEvents)
-        {
-            auto* list = get();
-            list->numEvents = numEvents;
-            return list;
-        }
-
-    private:
-        std::vector<std::unique_ptr<VstMidiEvent>> notes;
-        std::vector<std::unique_ptr<VstMidiSysexEvent>> sysExes;
-        std::vector<VstEvent*> pointers;
-        std::vector<VstIntPtr> storage;
-    };
-
     struct MalformedList
     {
         const char* name;
-        std::function<VstEvents* (EventList&)> build;
+        std::function<VstEvents* (VstEventList&)> build;
     };
 
     void PrintTo (const MalformedList& list, std::ostream* out)
@@ -99,22 +37,22 @@ namespace
 
     const MalformedList malformedLists[] =
     {
-        { "NoList",                 [] (EventList&) -> VstEvents* { return nullptr; } },
-        { "NegativeCount",          [] (EventList& l) { l.addNote (0, 60); return l.getClaiming (-5); } },
-        { "NullEvents",             [] (EventList& l) { l.addNull(); l.addNote (3, 60); l.addNull(); return l.get(); } },
-        { "SysExNullDumpSizeZero",  [] (EventList& l) { l.addSysEx (nullptr, 0); return l.get(); } },
-        { "SysExNullDumpSize100",   [] (EventList& l) { l.addSysEx (nullptr, 100); return l.get(); } },
-        { "SysExNegativeSize",      [] (EventList& l) { l.addSysEx (goodDump, -6); return l.get(); } },
-        { "SysExSizeBeyondInt",     [] (EventList& l) { l.addSysEx (goodDump, (VstIntPtr) INT_MAX + 7); return l.get(); } },
+        { "NoList",                 [] (VstEventList&) -> VstEvents* { return nullptr; } },
+        { "NegativeCount",          [] (VstEventList& l) { l.addNote (0, 60); return l.getClaiming (-5); } },
+        { "NullEvents",             [] (VstEventList& l) { l.addNull(); l.addNote (3, 60); l.addNull(); return l.get(); } },
+        { "SysExNullDumpSizeZero",  [] (VstEventList& l) { l.addSysEx (nullptr, 0); return l.get(); } },
+        { "SysExNullDumpSize100",   [] (VstEventList& l) { l.addSysEx (nullptr, 100); return l.get(); } },
+        { "SysExNegativeSize",      [] (VstEventList& l) { l.addSysEx (goodDump, -6); return l.get(); } },
+        { "SysExSizeBeyondInt",     [] (VstEventList& l) { l.addSysEx (goodDump, (VstIntPtr) INT_MAX + 7); return l.get(); } },
         { "SysExWellFormedAmongBad",
-          [] (EventList& l)
+          [] (VstEventList& l)
           {
               l.addSysEx (nullptr, 0);
               l.addSysEx (goodDump, (VstIntPtr) sizeof (goodDump));
               l.addSysEx (goodDump, -1);
               return l.get();
           } },
-        { "NotesOutsideTheBlock",   [] (EventList& l) { l.addNote (-100, 60); l.addNote (INT_MAX, 61); l.addNote (INT_MIN, 62); return l.get(); } },
+        { "NotesOutsideTheBlock",   [] (VstEventList& l) { l.addNote (-100, 60); l.addNote (INT_MAX, 61); l.addNote (INT_MIN, 62); return l.get(); } },
     };
 }
 
@@ -137,7 +75,7 @@ TEST_P (MalformedEventListTest, KeepsTheHostAliveAndTheAudioFinite)
 
         for (int block = 0; block < 3; ++block)
         {
-            EventList events;
+            VstEventList events;
             plugin->sendEvents (GetParam().build (events));
             buffers.fill();
             plugin->processReplacing (buffers.getInputs(), buffers.getOutputs(), blockSize);
@@ -157,7 +95,7 @@ TEST_F (PluginTest, FloodsOfNotesCostTheAudioThreadLittle)
 
     for (int numEvents : { 1000, 200000 })
     {
-        EventList events;
+        VstEventList events;
 
         for (int i = 0; i < numEvents; ++i)
             events.addNote (i % blockSize, (unsigned char) (i % 128));
@@ -181,7 +119,7 @@ TEST_F (PluginTest, FloodsOfNotesCostTheAudioThreadLittle)
 
     // Events pile up for no block while the plug-in is off.
     plugin->suspend();
-    EventList events;
+    VstEventList events;
 
     for (int i = 0; i < 200000; ++i)
         events.addNote (i % blockSize, 60);

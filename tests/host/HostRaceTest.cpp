@@ -8,6 +8,7 @@
 
 #include "tests/host/HostBuffers.h"
 #include "tests/host/PluginUnderTest.h"
+#include "tests/support/LetThreadsRace.h"
 
 #include <atomic>
 #include <chrono>
@@ -62,10 +63,7 @@ TEST_F (PluginTest, SwitchingOnAndOffWhileTheAudioThreadProcessesLeavesOnlyFinit
         }
     });
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (2);
-
-    while (std::chrono::steady_clock::now() < until || blocks.load() < 100 || reconfigurations.load() < 20)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    testsupport::letThreadsRace (std::chrono::seconds (2), [&] { return blocks.load() >= 100 && reconfigurations.load() >= 20; });
 
     stop = true;
     audio.join();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/ProcessCallGate.h"
+#include "tests/support/LetThreadsRace.h"
 
 #include <atomic>
 #include <chrono>
@@ -121,10 +122,7 @@ TEST (ProcessCallGate, ProcessCallsAndReconfigurationsNeverOverlap)
         }
     });
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (500);
-
-    while (std::chrono::steady_clock::now() < until || passed.load() < 100 || reconfigurations.load() < 100)
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    testsupport::letThreadsRace (std::chrono::milliseconds (500), [&] { return passed.load() >= 100 && reconfigurations.load() >= 100; });
 
     stop = true;
     audio.join();

@@ -5,59 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "plugin/VstEventScreen.h"
+#include "tests/support/VstEventList.h"
 
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace
 {
-    /** A host's list over events it owns. */
-    class HostList
-    {
-    public:
-        VstEvent* addMidi (int deltaFrames)
-        {
-            auto event = std::make_unique<VstMidiEvent>();
-            std::memset (event.get(), 0, sizeof (VstMidiEvent));
-            event->type = kVstMidiType;
-            event->deltaFrames = deltaFrames;
-            event->midiData[0] = 0x90;
-            pointers.push_back (reinterpret_cast<VstEvent*> (event.get()));
-            midi.push_back (std::move (event));
-            return pointers.back();
-        }
-
-        VstEvent* addSysEx (char* dump, VstIntPtr dumpBytes)
-        {
-            auto event = std::make_unique<VstMidiSysexEvent>();
-            std::memset (event.get(), 0, sizeof (VstMidiSysexEvent));
-            event->type = kVstSysExType;
-            event->sysexDump = dump;
-            event->dumpBytes = dumpBytes;
-            pointers.push_back (reinterpret_cast<VstEvent*> (event.get()));
-            sysEx.push_back (std::move (event));
-            return pointers.back();
-        }
-
-        void addNull()    { pointers.push_back (nullptr); }
-
-        const VstEvents* get()
-        {
-            storage.assign (sizeof (VstEvents) / sizeof (VstIntPtr) + pointers.size() + 1, 0);
-            auto* list = reinterpret_cast<VstEvents*> (storage.data());
-            list->numEvents = (int) pointers.size();
-            std::copy (pointers.begin(), pointers.end(), list->events);
-            return list;
-        }
-
-    private:
-        std::vector<std::unique_ptr<VstMidiEvent>> midi;
-        std::vector<std::unique_ptr<VstMidiSysexEvent>> sysEx;
-        std::vector<VstEvent*> pointers;
-        std::vector<VstIntPtr> storage;
-    };
-
     std::vector<VstEvent*> eventsOf (const VstEvents* list)
     {
         return { list->events, list->events + list->numEvents };
@@ -67,16 +20,16 @@ namespace
 TEST (VstEventScreen, LeavesOutWhatTheFrameworkCannotReadAndKeepsTheOrder)
 {
     char dump[] = { (char) 0xf0, 0x01, (char) 0xf7 };
-    HostList host;
+    testsupport::VstEventList host;
     host.addNull();
-    auto* note = host.addMidi (3);
+    auto* note = &reinterpret_cast<VstEvent&> (host.addNote (3));
     host.addSysEx (nullptr, 0);
     host.addSysEx (nullptr, 3);
-    auto* sysEx = host.addSysEx (dump, 3);
+    auto* sysEx = &reinterpret_cast<VstEvent&> (host.addSysEx (dump, 3));
     host.addSysEx (dump, 0);
     host.addSysEx (dump, -3);
     host.addSysEx (dump, VstEventScreen::largestSysExBytes + 1);
-    auto* late = host.addMidi (-20);
+    auto* late = &reinterpret_cast<VstEvent&> (host.addNote (-20));
 
     VstEventScreen screen;
     EXPECT_EQ (eventsOf (screen.screen (host.get())), (std::vector<VstEvent*> { note, sysEx, late }));
@@ -92,10 +45,10 @@ TEST (VstEventScreen, NoListGivesAnEmptyList)
 
 TEST (VstEventScreen, OneBlockGetsAtMostItsShareOverAllItsLists)
 {
-    HostList host;
+    testsupport::VstEventList host;
 
     for (int i = 0; i < 200000; ++i)
-        host.addMidi (i % 512);
+        host.addNote (i % 512);
 
     VstEventScreen screen;
     const auto first = eventsOf (screen.screen (host.get()));
