@@ -354,10 +354,17 @@ void VesmarAudioProcessorEditor::runMainMenuCommand (int itemId)
             break;
 
         case goToCrashLogItem:
+        {
             // Opening the log writes a header and the system information, so
-            // the file exists even when nothing ever crashed.
-            desktop->revealToUser (juce::File (CrashLog::getCrashLogPath()));
+            // the file exists even when nothing ever crashed. Without an
+            // application-data folder there is no log to show.
+            const auto path = CrashLog::getCrashLogPath();
+
+            if (path.isNotEmpty())
+                desktop->revealToUser (juce::File (path));
+
             break;
+        }
 
         default:
             break;

@@ -1,6 +1,8 @@
 #include "processor/CrashHandlerInstallation.h"
 
 #include "processor/CrashLog.h"
+#include "processor/CrashLogPreparation.h"
+#include "processor/CrashSignalHandler.h"
 
 #include <array>
 #include <csignal>
@@ -30,11 +32,16 @@ namespace
         {
             const std::lock_guard<std::mutex> guard (lock);
 
+            // What the handler writes is made before it can be called, and
+            // the log is cut here because the handler never cuts it.
+            CrashLogPreparation::prepareAndPublish();
+            CrashLog::trimToLimit();
+
             if (count++ == 0)
                 for (size_t i = 0; i < fatalSignals.size(); ++i)
                     sigaction (fatalSignals[i], nullptr, &previous[i]);
 
-            juce::SystemStats::setApplicationCrashHandler (CrashLog::crashHandler);
+            juce::SystemStats::setApplicationCrashHandler (CrashSignalHandler::handleCrash);
 
             for (size_t i = 0; i < fatalSignals.size(); ++i)
                 sigaction (fatalSignals[i], nullptr, &installed[i]);
@@ -108,7 +115,7 @@ int CrashHandlerInstallation::getNumInstallations()     { return installations()
 
 // On Windows the framework installs a process-wide unhandled-exception filter;
 // this build targets POSIX systems only, where the handler is a set of signals.
-CrashHandlerInstallation::CrashHandlerInstallation()    { juce::SystemStats::setApplicationCrashHandler (CrashLog::crashHandler); }
+CrashHandlerInstallation::CrashHandlerInstallation()    { juce::SystemStats::setApplicationCrashHandler (CrashSignalHandler::handleCrash); }
 CrashHandlerInstallation::~CrashHandlerInstallation()   {}
 int CrashHandlerInstallation::getNumInstallations()     { return 0; }
 

@@ -6,7 +6,9 @@
     Installs the crash log's handler as the framework's application crash
     handler for as long as any processor exists.
 
-    Every instance installs it again when it is built, as the framework expects.
+    Every instance installs it again when it is built, as the framework expects,
+    and each installation first prepares what the handler writes (see
+    CrashLogPreparation) and cuts the log to its size limit.
     The framework catches the fatal signals (SIGFPE, SIGILL, SIGSEGV, SIGBUS,
     SIGABRT, SIGSYS) with a function inside this library, so the handlers that
     were in force before the first instance are remembered, and put back when

@@ -1,43 +1,81 @@
 #include "processor/CrashLog.h"
 
 #include "processor/ProductConstants.h"
+#include "processor/UserApplicationData.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #if JUCE_LINUX
  #include <sys/sysinfo.h>
 #endif
 
-std::unique_ptr<juce::FileLogger> CrashLog::openLogger()
+std::optional<juce::File> CrashLog::getLogFile()
 {
-    return std::unique_ptr<juce::FileLogger> (juce::FileLogger::createDefaultAppLogger (pluginMakerName,
-                                                                                         logFileName,
-                                                                                         pluginFullName,
-                                                                                         maxInitialFileSize));
+    if (const auto folder = UserApplicationData::getFolder())
+        return folder->getChildFile (pluginMakerName).getChildFile (logFileName);
+
+    return std::nullopt;
+}
+
+bool CrashLog::canBeOpenedSafely (const juce::File& file)
+{
+    const auto* path = file.getFullPathName().toRawUTF8();
+    struct stat status {};
+
+    if (lstat (path, &status) != 0)
+        return errno == ENOENT;
+
+    return stat (path, &status) == 0 && S_ISREG (status.st_mode);
+}
+
+std::unique_ptr<juce::FileLogger> CrashLog::openLogger (const juce::File& file)
+{
+    return std::make_unique<juce::FileLogger> (file, pluginFullName, maxInitialFileSize);
+}
+
+void CrashLog::trimToLimit()
+{
+    const auto file = getLogFile();
+
+    // The framework's own cut, which gives up on a file whose end holds no
+    // line break or only zero bytes (a sparse one).
+    if (file.has_value() && canBeOpenedSafely (*file) && file->getSize() > maxInitialFileSize)
+        juce::FileLogger::trimFileSize (*file, maxInitialFileSize);
+}
+
+juce::StringArray CrashLog::getSystemInformation()
+{
+    return { pluginProductName + " " + pluginVersionString,
+             juce::PluginHostType().getHostDescription(),
+             juce::SystemStats::getOperatingSystemName(),
+             "CPU : " + juce::String (juce::SystemStats::getNumCpus())
+                 + " x " + juce::String (juce::SystemStats::getCpuSpeedInMegahertz()) + " MHz",
+             "Memory : " + juce::String (memoryLineMegabytes (installedMemoryBytes())) + " MB" };
 }
 
 void CrashLog::logSystemInfo (juce::FileLogger& logger)
 {
-    logger.logMessage (pluginProductName + " " + pluginVersionString);
-    logger.logMessage (juce::PluginHostType().getHostDescription());
-    logger.logMessage (juce::SystemStats::getOperatingSystemName());
-    logger.logMessage ("CPU : " + juce::String (juce::SystemStats::getNumCpus())
-                       + " x " + juce::String (juce::SystemStats::getCpuSpeedInMegahertz()) + " MHz");
-    logger.logMessage ("Memory : " + juce::String (memoryLineMegabytes (installedMemoryBytes())) + " MB");
-}
-
-void CrashLog::crashHandler (void*)
-{
-    auto logger = openLogger();
-    logger->logMessage (juce::SystemStats::getStackBacktrace());
-    logSystemInfo (*logger);
+    for (const auto& line : getSystemInformation())
+        logger.logMessage (line);
 }
 
 juce::String CrashLog::getCrashLogPath()
 {
-    auto logger = openLogger();
-    logSystemInfo (*logger);
-    return logger->getLogFile().getFullPathName();
+    const auto file = getLogFile();
+
+    if (! file.has_value())
+        return {};
+
+    if (canBeOpenedSafely (*file))
+    {
+        const auto logger = openLogger (*file);
+        logSystemInfo (*logger);
+    }
+
+    return file->getFullPathName();
 }
 
 int CrashLog::memoryLineMegabytes (juce::uint64 installedBytes) noexcept

@@ -3,17 +3,25 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <optional>
 
 /**
     The crash log: a text file in the maker's folder under the user's
     application-data folder ("Halvane Vorlen/VesmarLog.txt"). The crash handler
-    writes a backtrace and a description of the machine into it when the host
-    process fails; the editor's menu appends the description and shows the file.
+    (CrashSignalHandler) appends a backtrace and a description of the machine
+    to it when the host process fails; the editor's menu appends the
+    description and shows the file.
 
-    There is no running log: the file is opened with the framework's file logger
-    for each use and closed again at once. Opening it cuts a file of more than
+    There is no running log. The menu opens the file with the framework's file
+    logger and closes it again at once; opening it cuts a file of more than
     128 KB down to its last 128 KB (from a line break) and appends the
-    framework's header with the welcome "Halvane Vorlen Vesmar".
+    framework's header with the welcome "Halvane Vorlen Vesmar". The handler
+    writes the same header itself, and cuts nothing: the log is cut when the
+    handler is installed and when the menu opens it.
+
+    Only a regular file is ever opened, or a missing one made: a FIFO would
+    block the opener or feed whoever reads it, and a device or a folder is no
+    log. Anything else at the log's place is left as it is.
 */
 class CrashLog
 {
@@ -21,19 +29,30 @@ public:
     /** The framework's size limit for a log file at opening: 128 KB. */
     static constexpr juce::int64 maxInitialFileSize = 128 * 1024;
 
-    /** Opens the log file, appending the framework's header. */
-    static std::unique_ptr<juce::FileLogger> openLogger();
+    /** The log file; nothing when there is no application-data folder. */
+    static std::optional<juce::File> getLogFile();
 
-    /** Writes the five lines that describe the product, the host and the machine. */
+    /** Whether the file is missing or a regular file (a link to one will do):
+        nothing else may be handed to the framework's logger. */
+    static bool canBeOpenedSafely (const juce::File& file);
+
+    /** Opens the log file with the framework's logger, which appends its header. */
+    static std::unique_ptr<juce::FileLogger> openLogger (const juce::File& file);
+
+    /** Cuts a log of more than 128 KB to its last 128 KB, as opening it with the
+        framework's logger would, without writing anything else. A log that
+        cannot be opened safely is left alone. */
+    static void trimToLimit();
+
+    /** The five lines that describe the product, the host and the machine. */
+    static juce::StringArray getSystemInformation();
+
+    /** Writes the five lines of getSystemInformation(), one message each. */
     static void logSystemInfo (juce::FileLogger& logger);
 
-    /** The handler the framework calls when the process receives a fatal signal:
-        the header, the backtrace of the failing thread and the system information.
-        The argument (the signal number on this platform) is not used. */
-    static void crashHandler (void* exceptionInfo);
-
     /** Appends a header and the system information, and returns the file's full
-        path for the editor to show. */
+        path for the editor to show; empty when there is no log file. A file that
+        cannot be opened safely gets nothing, but its path is still returned. */
     static juce::String getCrashLogPath();
 
     /** The memory line's figure: the whole megabytes of the installed memory, plus

@@ -2,6 +2,7 @@
 
 #include "tests/presets/PresetsFixture.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/HomeWithoutUtf8Path.h"
 #include "tests/support/TemporaryHome.h"
 
 #include "editor/UserGuide.h"
@@ -16,6 +17,7 @@ namespace
 {
     using EditorCommands = EditorFixture;
 
+    using vesmartest::HomeWithoutUtf8Path;
     using vesmartest::TemporaryHome;
 
     const int trajectoryParameterIndices[] = { ParameterSet::xTrajAmount, ParameterSet::xTrajRange,
@@ -247,6 +249,17 @@ TEST_F (EditorCommands, GoToCrashLogCreatesTheLogAndAsksToShowIt)
     EXPECT_TRUE (log.contains ("Halvane Vorlen Vesmar"));
     EXPECT_TRUE (log.contains ("Vesmar v 1.0.0"));
     EXPECT_TRUE (log.contains ("Memory : "));
+}
+
+TEST_F (EditorCommands, GoToCrashLogWithoutAnApplicationDataFolderShowsNothing)
+{
+    const HomeWithoutUtf8Path home;
+
+    desktop.menuAnswers = { 4 };
+    click (menuButton);
+
+    EXPECT_TRUE (desktop.revealed.isEmpty());
+    EXPECT_TRUE (desktop.openedPages.isEmpty());
 }
 
 //==============================================================================

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <optional>
 #include <regex>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +40,30 @@ namespace
         EXPECT_EQ (lines[first + 2], juce::SystemStats::getOperatingSystemName());
         EXPECT_TRUE (std::regex_match (lines[first + 3].toStdString(), std::regex ("CPU : [0-9]+ x [0-9]+ MHz"))) << lines[first + 3];
         EXPECT_TRUE (std::regex_match (lines[first + 4].toStdString(), std::regex ("Memory : [0-9]+ MB"))) << lines[first + 4];
+    }
+
+    /** Fills the log with 200 KB of numbered lines; returns them. */
+    juce::String writeLongLog (const TemporaryHome& home)
+    {
+        juce::MemoryOutputStream oldLines;
+
+        for (int i = 0; oldLines.getDataSize() < 200 * 1024; ++i)
+            oldLines << "old line " << i << "\n";
+
+        const auto old = oldLines.toString();
+        home.crashLog().getParentDirectory().createDirectory();
+        EXPECT_TRUE (home.crashLog().replaceWithText (old, false, false, "\n"));
+        return old;
+    }
+
+    /** What is kept of the old lines is their end, just under 128 KB of it,
+        starting at the line break where the cut falls. */
+    void expectTheEndCutFromALineBreak (const juce::String& kept, const juce::String& old)
+    {
+        EXPECT_LE (kept.length(), 128 * 1024);
+        EXPECT_GT (kept.length(), 127 * 1024);
+        EXPECT_TRUE (kept.startsWith ("\nold line "));
+        EXPECT_TRUE (old.endsWith (kept));
     }
 
     constexpr std::array<int, 6> fatalSignals { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
@@ -104,26 +130,12 @@ TEST (CrashLog, OpeningTheLogFromTheMenuTwiceAppendsTwoHeadersAndTwoDescriptions
 TEST (CrashLog, AFileOverTheLimitIsCutAtTheNextOpeningFromALineBreak)
 {
     TemporaryHome home;
-    home.crashLog().create();
-
-    juce::MemoryOutputStream oldLines;
-
-    for (int i = 0; oldLines.getDataSize() < 200 * 1024; ++i)
-        oldLines << "old line " << i << "\n";
-
-    const auto old = oldLines.toString();
-    ASSERT_TRUE (home.crashLog().replaceWithText (old, false, false, "\n"));
+    const auto old = writeLongLog (home);
     CrashLog::getCrashLogPath();
 
-    // What is kept starts at the line break where the cut falls and ends where
-    // the new header begins.
+    // What is kept ends where the new header begins.
     const auto text = home.crashLog().loadFileAsString();
-    const auto kept = text.upToFirstOccurrenceOf ("\r\n*****", false, false);
-
-    EXPECT_LE (kept.length(), 128 * 1024);
-    EXPECT_GT (kept.length(), 127 * 1024);
-    EXPECT_TRUE (kept.startsWith ("\nold line "));
-    EXPECT_TRUE (old.endsWith (kept));
+    expectTheEndCutFromALineBreak (text.upToFirstOccurrenceOf ("\r\n*****", false, false), old);
     EXPECT_EQ (countOf (text, "Vesmar v 1.0.0"), 1);
 }
 
@@ -209,4 +221,116 @@ TEST (CrashLog, TheLastInstallationPutsBackTheHandlersInForceBeforeTheFirst)
         EXPECT_TRUE (handlerIs (signal, signal == SIGBUS ? someoneElsesHandler : hostsOwnHandler)) << signal;
 
     setHandlers (original);
+}
+
+TEST (CrashLog, InstallingTheHandlerCutsALongLogAndWritesNothingElse)
+{
+    TemporaryHome home;
+    const auto old = writeLongLog (home);
+
+    {
+        const CrashHandlerInstallation installation;
+    }
+
+    expectTheEndCutFromALineBreak (home.crashLog().loadFileAsString(), old);
+}
+
+TEST (CrashLog, InstallingTheHandlerMakesNoLog)
+{
+    TemporaryHome home;
+
+    {
+        const CrashHandlerInstallation installation;
+    }
+
+    EXPECT_FALSE (home.crashLog().getParentDirectory().exists());
+}
+
+TEST (CrashLog, AHugeSparseLogIsLeftUncutAndNothingWaitsOnIt)
+{
+    // Its end holds only zero bytes, where the framework's cut finds no line
+    // break and gives up.
+    TemporaryHome home;
+    ASSERT_TRUE (home.crashLog().create().wasOk());
+    constexpr off_t size = off_t (64) << 30;
+    ASSERT_EQ (truncate (home.crashLog().getFullPathName().toRawUTF8(), size), 0);
+
+    {
+        const CrashHandlerInstallation installation;
+    }
+
+    EXPECT_EQ (home.crashLog().getSize(), size);
+
+    EXPECT_EQ (CrashLog::getCrashLogPath(), home.crashLog().getFullPathName());
+    EXPECT_GT (home.crashLog().getSize(), size);
+    EXPECT_LT (home.crashLog().getSize(), size + 1024);
+}
+
+namespace
+{
+    /** Something that stands where the log should be and is no regular file. */
+    struct LogPlace
+    {
+        const char* name;
+        bool (*arrange) (const juce::File& log);
+        bool (*isUnchanged) (const juce::File& log);
+    };
+
+    const char* pathOf (const juce::File& file)      { return file.getFullPathName().toRawUTF8(); }
+
+    bool isLinkTo (const juce::File& file, const char* target)
+    {
+        char read[256] {};
+        return readlink (pathOf (file), read, sizeof (read) - 1) > 0 && juce::String (read) == target;
+    }
+
+    bool isFifo (const juce::File& file)
+    {
+        struct stat status {};
+        return stat (pathOf (file), &status) == 0 && S_ISFIFO (status.st_mode);
+    }
+
+    const LogPlace logPlaces[] =
+    {
+        { "a FIFO",
+          [] (const juce::File& log) { return log.getParentDirectory().createDirectory().wasOk() && mkfifo (pathOf (log), 0644) == 0; },
+          [] (const juce::File& log) { return isFifo (log); } },
+        { "a folder",
+          [] (const juce::File& log) { return log.createDirectory().wasOk(); },
+          [] (const juce::File& log) { return log.isDirectory() && log.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0; } },
+        { "a link to /dev/full",
+          [] (const juce::File& log) { return log.getParentDirectory().createDirectory().wasOk() && symlink ("/dev/full", pathOf (log)) == 0; },
+          [] (const juce::File& log) { return isLinkTo (log, "/dev/full"); } },
+        { "a link to nothing",
+          [] (const juce::File& log) { return log.getParentDirectory().createDirectory().wasOk()
+                                            && symlink ("missing", pathOf (log)) == 0; },
+          [] (const juce::File& log) { return isLinkTo (log, "missing") && ! log.getSiblingFile ("missing").exists(); } },
+    };
+}
+
+TEST (CrashLog, WhatIsNoRegularFileIsLeftAloneByTheInstallationAndTheMenu)
+{
+    for (const auto& place : logPlaces)
+    {
+        TemporaryHome home;
+        ASSERT_TRUE (place.arrange (home.crashLog())) << place.name;
+
+        // A reader on a FIFO would receive whatever is written into it.
+        const auto reader = isFifo (home.crashLog()) ? open (pathOf (home.crashLog()), O_RDONLY | O_NONBLOCK) : -1;
+
+        {
+            const CrashHandlerInstallation installation;
+        }
+
+        // The menu still shows where the log should be.
+        EXPECT_EQ (CrashLog::getCrashLogPath(), home.crashLog().getFullPathName()) << place.name;
+        EXPECT_TRUE (place.isUnchanged (home.crashLog())) << place.name;
+
+        if (reader >= 0)
+        {
+            char got[16];
+            EXPECT_LE (read (reader, got, sizeof (got)), 0) << place.name;
+            close (reader);
+        }
+    }
 }
