@@ -8,6 +8,7 @@
 #include "processor/PresetsLocation.h"
 #include "processor/ProcessingLimits.h"
 #include "processor/ProductConstants.h"
+#include "processor/RestoredParameterValues.h"
 #include "processor/StateChunk.h"
 
 #include <cmath>
@@ -188,23 +189,10 @@ void VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPres
 
     const juce::ScopedLock lock (parameterStateLock);
     keepParameterValuesFinite (state);
+
+    // Once shared, the tree is written by the framework alone, under its own lock.
+    RestoredParameterValues::writeInto (state, parameters);
     parameters.replaceState (state);
-    writeParameterValuesIntoState();
-}
-
-void VesmarAudioProcessor::writeParameterValuesIntoState()
-{
-    // The parameter state brings a value from outside into its parameter's
-    // range, and leaves a parameter without a child as it was, but it keeps the
-    // children's text as it came: an out-of-range value, or no value at all,
-    // which the next restore would read as the parameter's default. Every
-    // child now says what its parameter holds, so a state saved from here
-    // brings back exactly these values.
-    const juce::Identifier idProperty ("id"), valueProperty ("value");
-
-    for (auto child : parameters.state)
-        if (auto* value = parameters.getRawParameterValue (child[idProperty].toString()))
-            child.setProperty (valueProperty, value->load(), nullptr);
 }
 
 void VesmarAudioProcessor::keepParameterValuesFinite (juce::ValueTree& state)

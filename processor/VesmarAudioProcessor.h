@@ -90,7 +90,9 @@ public:
         with `readsPresetName` the "Metadata" children set the preset name and are
         removed too, and what is left becomes the parameter state, where every
         parameter value that is not a finite number is replaced by the
-        parameter's current value. Any thread but the audio thread. */
+        parameter's current value and every child that names a parameter
+        says the value that parameter then holds. Any thread but the audio
+        thread. */
     void applyStateTree (juce::ValueTree state, bool readsPresetName);
 
     /** The state tree as the host state saves it: the parameter state, the
@@ -211,10 +213,6 @@ private:
         replaces every value that is not a finite number with the parameter's
         current value. */
     void keepParameterValuesFinite (juce::ValueTree& state);
-
-    /** Writes every parameter's value into its child of the parameter state,
-        after the parameter state has taken a restored tree. */
-    void writeParameterValuesIntoState();
 
     /** Draws the engine settings every instance starts with. */
     void drawInitialEngineSettings();
