@@ -45,18 +45,6 @@ VesmarAudioProcessorEditor::VesmarAudioProcessorEditor (VesmarAudioProcessor& p)
 
     auto& parameters = processor.parameters;
 
-    // Made before the attachments, so that it hears each parameter change
-    // after them: the framework calls a parameter's listeners last-added first.
-    refusedValueRepair = std::make_unique<RefusedValueRepair> (processor.getParameters(), [this]
-    {
-        for (auto* attachment : { inGainAttachment.get(), outGainAttachment.get(), dryWetAttachment.get(),
-                                  xTrajAmountAttachment.get(), xTrajRangeAttachment.get(),
-                                  yTrajAmountAttachment.get(), yTrajRangeAttachment.get() })
-            attachment->sendInitialUpdate();
-
-        trajectoryAttachment->sendInitialUpdate();
-    });
-
     // Children in z-order: a later one lies above an earlier one.
     generateWorldButton = makeButton (VESMAR_ART (GenerateWorldButtonOff_svg), VESMAR_ART (GenerateWorldButtonOn_svg));
     addSpringButton (*generateWorldButton);
@@ -77,14 +65,13 @@ VesmarAudioProcessorEditor::VesmarAudioProcessorEditor (VesmarAudioProcessor& p)
     trajectoryButton = makeButton (VESMAR_ART (TrajectoryButtonOff_svg), VESMAR_ART (TrajectoryButtonOn_svg));
     trajectoryButton->setClickingTogglesState (true);
     addAndMakeVisible (*trajectoryButton);
-    trajectoryAttachment = std::make_unique<ButtonAttachment> (*parameters.getParameter ("trajectory"), *trajectoryButton,
-                                                               parameters.undoManager);
+    trajectoryAttachment = std::make_unique<ControlAttachment> (*parameters.getParameter ("trajectory"), *trajectoryButton);
 
     trajectoryRandomButton = makeButton (VESMAR_ART (TrajectoryRandomButtonOff_svg), VESMAR_ART (TrajectoryRandomButtonOn_svg));
     addSpringButton (*trajectoryRandomButton);
 
     auto addKnob = [this, &parameters] (std::unique_ptr<hlvn::HlvnKnob>& knob,
-                                        std::unique_ptr<SliderAttachment>& attachment,
+                                        std::unique_ptr<ControlAttachment>& attachment,
                                         const char* parameterID,
                                         juce::LookAndFeel* knobLook)
     {
@@ -96,8 +83,7 @@ VesmarAudioProcessorEditor::VesmarAudioProcessorEditor (VesmarAudioProcessor& p)
 
         // The attachment takes over range, step and skew from the parameter
         // and makes a double-click return the knob to the parameter's default.
-        attachment = std::make_unique<SliderAttachment> (*parameters.getParameter (parameterID), *knob,
-                                                         parameters.undoManager);
+        attachment = std::make_unique<ControlAttachment> (*parameters.getParameter (parameterID), *knob);
     };
 
     addKnob (inGainKnob, inGainAttachment, "in_gain", nullptr);

@@ -2,11 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/ControlAttachment.h"
 #include "editor/EditorDesktop.h"
 #include "editor/EditorLayout.h"
 #include "editor/NativeEditorDesktop.h"
 #include "editor/PresetLibrary.h"
-#include "editor/RefusedValueRepair.h"
 #include "editor/VesmarPad.h"
 #include "toolkit/HVLook.h"
 #include "toolkit/HVBipolarLook.h"
@@ -131,11 +131,6 @@ private:
         when it cannot be read or is refused. Throws nothing. */
     bool loadPresetFile (const juce::String& name, const juce::File& file);
 
-    // The framework's attachments themselves, rather than the parameter
-    // state's wrappers around them, so that they can be told to reread their
-    // parameters (see RefusedValueRepair).
-    using ButtonAttachment = juce::ButtonParameterAttachment;
-    using SliderAttachment = juce::SliderParameterAttachment;
 
     VesmarAudioProcessor& processor;
 
@@ -144,27 +139,25 @@ private:
     const EditorLayout layout;
 
     std::unique_ptr<juce::DrawableButton> trajectoryButton;
-    std::unique_ptr<ButtonAttachment> trajectoryAttachment;
+    std::unique_ptr<ControlAttachment> trajectoryAttachment;
     std::unique_ptr<juce::DrawableButton> trajectoryRandomButton;
     std::unique_ptr<juce::DrawableButton> generateWorldButton;
     std::unique_ptr<juce::DrawableButton> topLeftButton, topRightButton, bottomLeftButton, bottomRightButton;
 
     std::unique_ptr<hlvn::HlvnKnob> inGainKnob;
-    std::unique_ptr<SliderAttachment> inGainAttachment;
+    std::unique_ptr<ControlAttachment> inGainAttachment;
     std::unique_ptr<hlvn::HlvnKnob> outGainKnob;
-    std::unique_ptr<SliderAttachment> outGainAttachment;
+    std::unique_ptr<ControlAttachment> outGainAttachment;
     std::unique_ptr<hlvn::HlvnKnob> dryWetKnob;
-    std::unique_ptr<SliderAttachment> dryWetAttachment;
+    std::unique_ptr<ControlAttachment> dryWetAttachment;
     std::unique_ptr<hlvn::HlvnKnob> xTrajAmountKnob;
-    std::unique_ptr<SliderAttachment> xTrajAmountAttachment;
+    std::unique_ptr<ControlAttachment> xTrajAmountAttachment;
     std::unique_ptr<hlvn::HlvnKnob> xTrajRangeKnob;
-    std::unique_ptr<SliderAttachment> xTrajRangeAttachment;
+    std::unique_ptr<ControlAttachment> xTrajRangeAttachment;
     std::unique_ptr<hlvn::HlvnKnob> yTrajAmountKnob;
-    std::unique_ptr<SliderAttachment> yTrajAmountAttachment;
+    std::unique_ptr<ControlAttachment> yTrajAmountAttachment;
     std::unique_ptr<hlvn::HlvnKnob> yTrajRangeKnob;
-    std::unique_ptr<SliderAttachment> yTrajRangeAttachment;
-
-    std::unique_ptr<RefusedValueRepair> refusedValueRepair;
+    std::unique_ptr<ControlAttachment> yTrajRangeAttachment;
 
     std::unique_ptr<VesmarPad> pad;
 

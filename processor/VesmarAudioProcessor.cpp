@@ -9,6 +9,7 @@
 #include "processor/PresetsLocation.h"
 #include "processor/ProcessingLimits.h"
 #include "processor/ProductConstants.h"
+#include "processor/RestoredParameterValues.h"
 #include "processor/SaveForecast.h"
 #include "processor/StateChunk.h"
 
@@ -189,6 +190,10 @@ bool VesmarAudioProcessor::restore (juce::ValueTree state, bool readsPresetName,
     // fails included) leaves everything as it was, like a refused chunk.
     try
     {
+        // Restores from different threads (a host's state request, a preset
+        // loaded on the message thread) follow one another whole: the values
+        // of the parameters a tree leaves out are read while it is prepared.
+        const juce::ScopedLock lock (parameterStateLock);
         const auto prepared = prepareRestore (std::move (state), readsPresetName, presetName, presetPath);
         return prepared != nullptr && commitRestore (*prepared);
     }
@@ -245,6 +250,10 @@ std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepa
     }
 
     keepParameterValuesFinite (state);
+
+    // Written while the tree is still the restore's alone: once shared, the
+    // tree is written by the framework alone, under its own lock.
+    RestoredParameterValues::writeInto (state, parameters);
     prepared->parameterState = state;
 
     SaveForecast::State forecast;
@@ -260,11 +269,7 @@ std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepa
     if (! SaveForecast::holds (forecast))
         return {};
 
-    {
-        const juce::ScopedLock lock (parameterStateLock);
-        prepared->previousParameterState = parameters.copyState();
-    }
-
+    prepared->previousParameterState = parameters.copyState();
     return prepared;
 }
 
@@ -290,35 +295,16 @@ bool VesmarAudioProcessor::commitRestore (const PreparedState& prepared)
 
 bool VesmarAudioProcessor::replaceParameterState (const juce::ValueTree& state, const juce::ValueTree& previousState)
 {
-    const juce::ScopedLock lock (parameterStateLock);
-
     try
     {
         parameters.replaceState (state);
-        writeParameterValuesIntoState();
         return true;
     }
     catch (...)
     {
         parameters.replaceState (previousState);
-        writeParameterValuesIntoState();
         return false;
     }
-}
-
-void VesmarAudioProcessor::writeParameterValuesIntoState()
-{
-    // The parameter state brings a value from outside into its parameter's
-    // range, and leaves a parameter without a child as it was, but it keeps the
-    // children's text as it came: an out-of-range value, or no value at all,
-    // which the next restore would read as the parameter's default. Every
-    // child now says what its parameter holds, so a state saved from here
-    // brings back exactly these values.
-    const juce::Identifier idProperty ("id"), valueProperty ("value");
-
-    for (auto child : parameters.state)
-        if (auto* value = parameters.getRawParameterValue (child[idProperty].toString()))
-            child.setProperty (valueProperty, value->load(), nullptr);
 }
 
 void VesmarAudioProcessor::keepParameterValuesFinite (juce::ValueTree& state)

@@ -90,7 +90,8 @@ public:
         `readsPresetName` the "Metadata" children set the preset name and are
         removed too, and what is left becomes the parameter state, where every
         parameter value that is not a finite number is replaced by the
-        parameter's current value.
+        parameter's current value and every child that names a parameter
+        says the value that parameter then holds.
 
         Everything is worked out before anything changes. The tree is refused,
         and nothing changes, when the state it would leave could not be saved
@@ -246,10 +247,6 @@ private:
         replaces every value that is not a finite number with the parameter's
         current value. */
     void keepParameterValuesFinite (juce::ValueTree& state);
-
-    /** Writes every parameter's value into its child of the parameter state,
-        after the parameter state has taken a restored tree. */
-    void writeParameterValuesIntoState();
 
     /** Draws the engine settings every instance starts with. */
     void drawInitialEngineSettings();

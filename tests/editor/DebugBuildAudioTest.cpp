@@ -5,50 +5,17 @@
 // The framework reports a failed assertion, and leaked objects when the
 // library is unloaded, on the standard error stream, which is read here.
 
-#include "tests/host/ChildProcess.h"
+#include "tests/editor/StandardErrorCapture.h"
 #include "tools/host/VstPluginInstance.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <limits>
 #include <random>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-    /** Sends this process's standard error into a file while it exists. */
-    class StandardErrorCapture
-    {
-    public:
-        StandardErrorCapture()
-        {
-            std::fflush (stderr);
-            savedDescriptor = ::dup (STDERR_FILENO);
-            file = std::tmpfile();
-            ::dup2 (::fileno (file), STDERR_FILENO);
-        }
-
-        ~StandardErrorCapture()
-        {
-            std::fflush (stderr);
-            ::dup2 (savedDescriptor, STDERR_FILENO);
-            ::close (savedDescriptor);
-            std::fclose (file);
-        }
-
-        std::string text()
-        {
-            std::fflush (stderr);
-            return vesmarhosttest::readWhole (file);
-        }
-
-    private:
-        int savedDescriptor = -1;
-        std::FILE* file = nullptr;
-    };
-
     void process (vesmarhost::VstPluginInstance& plugin, int numSamples)
     {
         std::vector<float> left ((size_t) numSamples + 1, 0.25f), right ((size_t) numSamples + 1, -0.25f);
@@ -61,7 +28,7 @@ namespace
 
 TEST (DebugBuild, BlocksOfAnyLengthTripNoAssertion)
 {
-    StandardErrorCapture errors;
+    editortest::StandardErrorCapture errors;
 
     {
         std::string loadError;

@@ -4,7 +4,9 @@
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
 
+#include <functional>
 #include <limits>
+#include <random>
 #include <thread>
 
 namespace
@@ -80,6 +82,34 @@ namespace
             auto* c = dynamic_cast<Type*> (editor->getChildComponent (index));
             EXPECT_NE (c, nullptr) << "child " << index << " is of another kind";
             return *c;
+        }
+
+        /** Runs `send` on a host thread of its own or here on the message
+            thread, then lets the message thread catch up. */
+        static void sendAndDispatch (bool fromHostThread, const std::function<void()>& send, int milliseconds)
+        {
+            if (fromHostThread)
+                std::thread (send).join();
+            else
+                send();
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        }
+
+        /** Whether every knob shows its parameter's value; which does not, when not. */
+        ::testing::AssertionResult knobsShowTheirParameters()
+        {
+            for (const auto& k : knobParameters)
+            {
+                auto* parameter = processor.parameters.getParameter (k.parameterID);
+                const auto shown = (float) childAs<hlvn::HlvnKnob> (k.childIndex).getValue();
+                const auto held = parameter->convertFrom0to1 (parameter->getValue());
+
+                if (! ::testing::internal::CmpHelperFloatingPointEQ<float> ("shown", "held", shown, held))
+                    return ::testing::AssertionFailure() << k.parameterID << " shows " << shown << ", holds " << held;
+            }
+
+            return ::testing::AssertionSuccess();
         }
 
         juce::Image snapshot()
@@ -283,32 +313,116 @@ TEST_F (EditorTest, ControlsStayOnTheirParametersWhenAHostSendsNoFiniteNumber)
     {
         for (auto value : refused)
         {
-            const auto sendToEveryParameter = [this, value]
+            sendAndDispatch (fromHostThread, [this, value]
             {
                 for (auto* parameter : processor.getParameters())
                     parameter->setValueNotifyingHost (value);
-            };
+            }, 50);
 
-            if (fromHostThread)
-                std::thread (sendToEveryParameter).join();
-            else
-                sendToEveryParameter();
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-
-            for (const auto& k : knobParameters)
-            {
-                auto* parameter = processor.parameters.getParameter (k.parameterID);
-                const auto& knob = childAs<hlvn::HlvnKnob> (k.childIndex);
-
-                EXPECT_FLOAT_EQ ((float) knob.getValue(), parameter->convertFrom0to1 (parameter->getValue()))
-                    << k.parameterID << (fromHostThread ? " from a host thread" : " from the message thread");
-            }
+            EXPECT_TRUE (knobsShowTheirParameters()) << (fromHostThread ? "from a host thread" : "from the message thread");
 
             EXPECT_TRUE (trajectoryButton.getToggleState());
             EXPECT_EQ (trajectory->getValue(), 1.0f);
         }
     }
+}
+
+TEST_F (EditorTest, ControlsEndOnTheirParametersAfterAnyStormOfValues)
+{
+    // Each storm: several rounds of finite values to every parameter, then one
+    // value that the parameters refuse, from a host thread or from the message
+    // thread. A control that showed the value it was handed last, or a value
+    // handed before the last one it heard of, would end off its parameter.
+    const float refused[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity() };
+    auto& trajectoryButton = childAs<juce::DrawableButton> (trajectoryButtonIndex);
+    auto* trajectory = processor.parameters.getParameter ("trajectory");
+    std::mt19937 random (20261215);
+    std::uniform_real_distribution<float> anyValue (0.0f, 1.0f);
+
+    for (int storm = 0; storm < 120; ++storm)
+    {
+        sendAndDispatch (storm % 3 != 0, [&]
+        {
+            for (int round = 0; round < 4; ++round)
+                for (auto* parameter : processor.getParameters())
+                    parameter->setValueNotifyingHost (anyValue (random));
+
+            for (auto* parameter : processor.getParameters())
+                parameter->setValueNotifyingHost (refused[storm % 3]);
+        }, 5);
+
+        ASSERT_TRUE (knobsShowTheirParameters()) << "after storm " << storm;
+
+        ASSERT_EQ (trajectoryButton.getToggleState(), trajectory->getValue() >= 0.5f) << "after storm " << storm;
+    }
+}
+
+TEST_F (EditorTest, KnobsMapTheirTravelAsTheirParametersDo)
+{
+    for (const auto& k : knobParameters)
+    {
+        auto& knob = childAs<hlvn::HlvnKnob> (k.childIndex);
+        const auto range = processor.parameters.getParameter (k.parameterID)->getNormalisableRange();
+
+        EXPECT_DOUBLE_EQ (knob.getInterval(), range.interval) << k.parameterID;
+        EXPECT_DOUBLE_EQ (knob.getSkewFactor(), range.skew) << k.parameterID;
+
+        for (const auto proportion : { 0.0f, 0.1f, 0.25f, 0.5f, 0.77f, 1.0f })
+        {
+            EXPECT_DOUBLE_EQ (knob.proportionOfLengthToValue (proportion), range.convertFrom0to1 (proportion))
+                << k.parameterID << " at " << proportion;
+        }
+    }
+}
+
+TEST_F (EditorTest, AKnobsDragAndTheSwitchsClickAreOneGestureEachForTheHost)
+{
+    editortest::HostRecorder host (processor);
+
+    for (const auto& k : knobParameters)
+    {
+        auto& knob = childAs<hlvn::HlvnKnob> (k.childIndex);
+        auto* parameter = processor.parameters.getParameter (k.parameterID);
+        const auto index = parameter->getParameterIndex();
+        parameter->setValueNotifyingHost (0.5f);
+        host.events.clear();
+
+        knob.mouseDown (editortest::mouseAt (knob, 30.0f, 30.0f));
+        knob.mouseDrag (editortest::mouseAt (knob, 30.0f, 20.0f));
+        knob.mouseDrag (editortest::mouseAt (knob, 30.0f, 5.0f));
+        knob.mouseUp (editortest::mouseAt (knob, 30.0f, 5.0f));
+
+        ASSERT_GE (host.events.size(), 3u) << k.parameterID;
+        EXPECT_EQ (host.events.front().kind, editortest::HostRecorder::Kind::begin) << k.parameterID;
+        EXPECT_EQ (host.events.back().kind, editortest::HostRecorder::Kind::end) << k.parameterID;
+        EXPECT_EQ (host.count (editortest::HostRecorder::Kind::begin, index), 1) << k.parameterID;
+        EXPECT_EQ (host.count (editortest::HostRecorder::Kind::end, index), 1) << k.parameterID;
+        EXPECT_GE (host.count (editortest::HostRecorder::Kind::value, index), 1) << k.parameterID;
+        EXPECT_GT (parameter->getValue(), 0.5f) << k.parameterID;
+        EXPECT_FLOAT_EQ ((float) knob.getValue(), parameter->convertFrom0to1 (parameter->getValue())) << k.parameterID;
+    }
+
+    auto& trajectoryButton = childAs<juce::DrawableButton> (trajectoryButtonIndex);
+    auto* trajectory = processor.parameters.getParameter ("trajectory");
+    trajectory->setValueNotifyingHost (0.0f);
+    host.events.clear();
+
+    trajectoryButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    ASSERT_EQ (host.events.size(), 3u);
+    EXPECT_EQ (host.events[0].kind, editortest::HostRecorder::Kind::begin);
+    EXPECT_EQ (host.events[1].kind, editortest::HostRecorder::Kind::value);
+    EXPECT_EQ (host.events[1].value, 1.0f);
+    EXPECT_EQ (host.events[2].kind, editortest::HostRecorder::Kind::end);
+    EXPECT_EQ (host.events[1].index, trajectory->getParameterIndex());
+
+    // The host switching it changes the switch, and sends nothing back.
+    host.events.clear();
+    trajectory->setValueNotifyingHost (0.0f);
+    EXPECT_FALSE (trajectoryButton.getToggleState());
+    EXPECT_EQ (host.count (editortest::HostRecorder::Kind::begin, trajectory->getParameterIndex()), 0);
 }
 
 TEST_F (EditorTest, TheConnectorBarJoinsTheTwoTrajectoryButtons)

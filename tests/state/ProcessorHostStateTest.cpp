@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,102 @@ TEST (ProcessorHostState, RestoreEdgeCases)
 
         restore (prepared.processor, HostileChunks::wrap (c.text));
         c.check (prepared.processor, before);
+    }
+}
+
+TEST (ProcessorHostState, RestoredParameterValuesAreTheValuesTheHostReadsBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::string params;
+        const char* parameterID;
+        float expected;
+    };
+
+    const Case cases[] = {
+        { "a value above the range is brought to its end", "<PARAM id=\"in_gain\" value=\"7\"/>", "in_gain", 6.0f },
+        { "a value below the range is brought to its start", "<PARAM id=\"x_traj_range\" value=\"-3\"/>", "x_traj_range", 0.1f },
+        { "a value off the interval is snapped", "<PARAM id=\"x_pos\" value=\"0.12345\"/>", "x_pos", 0.123f },
+        { "another spelling of a number", "<PARAM id=\"dry_wet\" value=\"5e-1\"/>", "dry_wet", 0.5f },
+        { "no value asks for the default", "<PARAM id=\"out_gain\"/>", "out_gain", 0.0f },
+        { "text that is no number reads as 0", "<PARAM id=\"y_traj_range\" value=\"abc\"/>", "y_traj_range", 0.1f },
+        { "of two children for one parameter the second remains",
+          "<PARAM id=\"y_pos\" value=\"0.2\"/><PARAM id=\"y_pos\" value=\"0.7\"/>", "y_pos", 0.7f },
+        { "a child of another type with a parameter's id", "<Other id=\"x_traj_amount\" value=\"0.25\"/>", "x_traj_amount", 0.25f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PreparedProcessor prepared (44100.0);
+        auto& processor = prepared.processor;
+
+        // Every parameter away from its default first, so that a default shows.
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (0.61f);
+
+        restore (processor, HostileChunks::wrap ("<Vesmar>" + c.params + "</Vesmar>"));
+
+        const auto* raw = processor.parameters.getRawParameterValue (c.parameterID);
+        EXPECT_NEAR (raw->load(), c.expected, 1.0e-6f);
+
+        // The state says what every parameter holds, in every child that names it.
+        const auto state = processor.parameters.copyState();
+
+        for (const auto& child : state)
+        {
+            if (auto* value = processor.parameters.getRawParameterValue (child["id"].toString()))
+            {
+                EXPECT_EQ ((float) child["value"], value->load()) << child["id"].toString();
+            }
+        }
+
+        // And a save restores exactly these values, byte for byte.
+        const auto saved = save (processor);
+        PreparedProcessor other (44100.0);
+        restore (other.processor, saved);
+
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto& id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).paramID;
+            EXPECT_EQ (other.processor.parameters.getRawParameterValue (id)->load(),
+                       processor.parameters.getRawParameterValue (id)->load()) << id;
+        }
+
+        EXPECT_EQ (textOf (save (other.processor)), textOf (saved));
+    }
+}
+
+TEST (ProcessorHostState, EveryRestoredValueIsOneTheParameterKeeps)
+{
+    // Values anywhere in and around each range: what the restore writes into
+    // the state is what the parameter ends up holding.
+    PreparedProcessor prepared (48000.0);
+    auto& processor = prepared.processor;
+    std::mt19937 random (1905);
+
+    for (int round = 0; round < 200; ++round)
+    {
+        std::string params;
+
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto& ranged = dynamic_cast<juce::RangedAudioParameter&> (*parameter);
+            const auto range = ranged.getNormalisableRange();
+            std::uniform_real_distribution<float> around (range.start - 0.2f * (range.end - range.start),
+                                                          range.end + 0.2f * (range.end - range.start));
+            params += "<PARAM id=\"" + ranged.paramID.toStdString() + "\" value=\"" + juce::String (around (random), 9).toStdString() + "\"/>";
+        }
+
+        restore (processor, HostileChunks::wrap ("<Vesmar>" + params + "</Vesmar>"));
+        const auto state = processor.parameters.copyState();
+
+        for (const auto& child : state)
+        {
+            const auto id = child["id"].toString();
+            ASSERT_EQ ((float) child["value"], processor.parameters.getRawParameterValue (id)->load()) << id << " in round " << round;
+        }
     }
 }
 

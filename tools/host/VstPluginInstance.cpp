@@ -147,12 +147,21 @@ std::string VstPluginInstance::getParameterDisplayAt (int index, float normalise
 void VstPluginInstance::prepare (double newSampleRate, int maximumBlockSize)
 {
     suspend();
+    announce (newSampleRate, maximumBlockSize);
+    resume();
+}
 
+void VstPluginInstance::announce (double newSampleRate, int maximumBlockSize)
+{
     sampleRate = newSampleRate;
     blockSize = maximumBlockSize;
 
     dispatch (effSetSampleRate, 0, 0, nullptr, (float) newSampleRate);
     dispatch (effSetBlockSize, 0, maximumBlockSize, nullptr, 0.0f);
+}
+
+void VstPluginInstance::resume()
+{
     dispatch (effMainsChanged, 0, 1, nullptr, 0.0f);
     resumed = true;
 }
@@ -169,6 +178,11 @@ void VstPluginInstance::suspend()
 void VstPluginInstance::processReplacing (float** inputs, float** outputs, int numSamples)
 {
     effect->processReplacing (effect, inputs, outputs, numSamples);
+}
+
+VstIntPtr VstPluginInstance::sendEvents (VstEvents* events)
+{
+    return dispatch (effProcessEvents, 0, 0, events, 0.0f);
 }
 
 //==============================================================================

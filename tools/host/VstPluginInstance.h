@@ -99,11 +99,23 @@ public:
     /** Switches the plug-in off. */
     void suspend();
 
+    /** Hands the plug-in a sample rate and a largest block size without
+        switching it on or off, as a host does before the first block or, out
+        of turn, while the plug-in is on. */
+    void announce (double sampleRate, int maximumBlockSize);
+
+    /** Switches the plug-in on with what was last announced. */
+    void resume();
+
     bool isPrepared() const noexcept             { return resumed; }
 
     /** One call of the plug-in's process-replacing function. The input and
         output channel arrays hold getNumInputs() and getNumOutputs() pointers. */
     void processReplacing (float** inputs, float** outputs, int numSamples);
+
+    /** Hands the plug-in the events for the next block, as a host does just
+        before the process call; returns the plug-in's answer. */
+    VstIntPtr sendEvents (VstEvents* events);
 
     //==============================================================================
     // The host side.

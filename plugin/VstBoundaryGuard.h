@@ -1,0 +1,100 @@
+#pragma once
+
+#include "plugin/ProcessCallGate.h"
+#include "plugin/VstEventScreen.h"
+
+#include "pluginterfaces/vst2.x/aeffectx.h"
+
+#include <atomic>
+
+/** Stands between the host and the framework's VST 2.4 wrapper, which ships
+    in the library and breaks on what real hosts do. The host keeps the effect
+    record the framework made; its functions become the guard's, which call
+    the framework's own. What the guard does for each:
+
+    - Process calls: the wrapper copies shared or missing output channels into
+      buffers of twice the block size it was last told, so the guard keeps
+      that size within the limits the processor prepares for (a size of 0 or
+      less counts as 1024, at most 65536), hands it over only while the
+      plug-in is off, and passes a longer host block in pieces of it, over the
+      host's own buffers. A negative frame count counts as 0. A call after the
+      plug-in was switched off writes silence (the wrapper's buffers are gone
+      then); a call before it was ever switched on goes through, since the
+      framework then prepares the plug-in itself. A call that meets a switch
+      on or off, or a new block size or rate, from another thread writes
+      silence instead of using what that call frees (see ProcessCallGate).
+    - Events: screened by a VstEventScreen.
+    - Closing: an editor still open is closed first, on the host's thread as
+      the host's own close request does it, before the framework deletes the
+      plug-in and, with it, what the editor's window still paints from.
+    - Every call: no exception reaches the host, which may be written in C.
+      A process call that throws leaves silence.
+
+    The host keeps the record, so the guard finds itself through it: the
+    framework's functions find their wrapper through the record's `object`
+    field alone, so the record the host holds names the guard there, and the
+    guard calls the framework with a copy of the record that still names the
+    wrapper. The guard deletes itself when the host closes the plug-in.
+*/
+class VstBoundaryGuard
+{
+public:
+    /** Puts a new guard in front of the effect record the framework's entry
+        point returned. */
+    static void install (AEffect& effect);
+
+    /** The most channels the framework's wrapper gives a bus, and so the
+        most input or output channels of the record. */
+    static constexpr int maximumChannels = 64;
+
+private:
+    explicit VstBoundaryGuard (const AEffect& frameworkEffect);
+
+    static VstBoundaryGuard& of (AEffect* effect) noexcept;
+
+    static VstIntPtr dispatcherCallback (AEffect*, int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    static void processReplacingCallback (AEffect*, float** inputs, float** outputs, int numFrames);
+    static void processDoubleReplacingCallback (AEffect*, double** inputs, double** outputs, int numFrames);
+    static void setParameterCallback (AEffect*, int index, float value);
+    static float getParameterCallback (AEffect*, int index);
+
+    //==============================================================================
+    VstIntPtr dispatch (int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    VstIntPtr forward (int opcode, int index, VstIntPtr value, void* ptr, float opt);
+
+    VstIntPtr switchOnOrOff (int index, VstIntPtr value, void* ptr, float opt);
+    VstIntPtr setBlockSize (int index, VstIntPtr value, void* ptr, float opt);
+    VstIntPtr handOnEvents (int index, VstIntPtr value, void* ptr, float opt);
+    VstIntPtr openEditor (int index, VstIntPtr value, void* ptr, float opt);
+    VstIntPtr close();
+
+    template <typename Sample, typename FrameworkProcess>
+    void process (Sample** inputs, Sample** outputs, int numFrames, FrameworkProcess frameworkProcess) noexcept;
+
+    template <typename Sample>
+    void writeSilence (Sample** outputs, int numFrames) const noexcept;
+
+    /** The block size the framework is handed for what the host announced. */
+    static int blockSizeToPrepare (VstIntPtr announced) noexcept;
+
+    //==============================================================================
+    // The framework's record as it made it, still naming its wrapper.
+    AEffect framework;
+
+    enum class Switch { neverOn, on, off };
+
+    // Changed by the host's other threads only while the gate is closed, so
+    // a process call inside the gate reads them unchanged. The audio thread
+    // itself moves the switch from neverOn to on.
+    std::atomic<Switch> switchState { Switch::neverOn };
+    VstIntPtr announcedBlockSize;
+    int preparedBlockSize;           // what the framework was last handed
+
+    bool editorOpen = false;         // the host's editor thread only
+
+    ProcessCallGate gate;
+    VstEventScreen eventScreen;
+
+    VstBoundaryGuard (const VstBoundaryGuard&) = delete;
+    VstBoundaryGuard& operator= (const VstBoundaryGuard&) = delete;
+};
