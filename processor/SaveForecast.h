@@ -16,18 +16,20 @@
     than the screen takes. A restore that would leave a state of that kind is
     refused, so whatever is restored saves and restores again.
 
-    The forecast is made before anything changes, when the parameter values are
-    not known yet: the parameter state writes them after it takes the tree. So
-    every value the parameter state will write counts at the length of the
-    longest text a value can have, and so do the children it adds for the
-    parameters the tree leaves out.
+    The forecast is made before anything changes, from the tree the parameter
+    state is about to take. The parameter state writes every parameter's value
+    into that tree again as it runs (the framework writes the value it reads
+    back from the parameter), so each such value counts at the length of the
+    longest text a value can have, and so does the child it adds for a
+    parameter that the tree leaves out, should there be one.
 */
 struct SaveForecast
 {
     /** What a restore would leave. */
     struct State
     {
-        /** The tree the parameter state is about to take. */
+        /** The tree the parameter state is about to take, with the values the
+            parameters will hold written in (see RestoredParameterValues). */
         juce::ValueTree parameterState;
 
         /** The identifiers of every parameter, which the parameter state links
