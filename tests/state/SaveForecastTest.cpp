@@ -11,6 +11,7 @@
 #include "processor/StateChunk.h"
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/state/HostileChunks.h"
+#include "tests/state/ProcessorChunks.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,13 +22,7 @@ namespace
     using HostileChunks::repeated;
     using HostileChunks::wrap;
 
-    std::vector<char> save (juce::AudioProcessor& processor)
-    {
-        juce::MemoryBlock data;
-        processor.getStateInformation (data);
-        auto* bytes = static_cast<const char*> (data.getData());
-        return { bytes, bytes + data.getSize() };
-    }
+    using ProcessorChunks::save;
 
     /** A fresh instance's state with the text in front of its closing tag. */
     std::string freshStateWith (const std::string& extra)
