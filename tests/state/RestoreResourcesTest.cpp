@@ -192,7 +192,7 @@ TEST (RestoreResources, TheWorstChunksOfUpToAMegabyteTakeLessThan64MegabytesAtTh
         { "16128 distinct attribute names",      distinctAttributeNames() },
         { "65536 references in a name",          "<Vesmar><Metadata preset_name=\"" + repeated ("&#x10FFFF;", 65536) + "\"/></Vesmar>" },
         { "text, then 65536 references",         "<Vesmar><Notes t=\"" + std::string (700 * 1024, 'a') + repeated ("&amp;", 65536) + "\"/></Vesmar>" },
-        { "text, then references up to the bound", "<Vesmar><Notes t=\"" + std::string (100 * 1000, 'a') + repeated ("&amp;", 8192) + "\"/></Vesmar>" },
+        { "text, then refs up to the bound",    "<Vesmar><Notes t=\"" + std::string (100 * 1000, 'a') + repeated ("&amp;", 8192) + "\"/></Vesmar>" },
         { "a megabyte of text in a name",        "<Vesmar><Metadata preset_name=\"" + std::string (1024 * 1024 - 64, 'a') + "\"/></Vesmar>" },
         { "a megabyte the writer escapes",       "<Vesmar><Notes t=\"" + std::string (1024 * 1024 - 64, '^') + "\"/></Vesmar>" },
         { "4095 engine children",                HostileChunks::childrenOfOneKind ("<Granulizer density=\"64\" size=\"4000\" pole=\"0\" channel=\"0\"/>", 4095) },
