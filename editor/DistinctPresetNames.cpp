@@ -3,7 +3,9 @@
 #include "processor/PresetsLocation.h"
 
 #include <algorithm>
-#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -41,7 +43,10 @@ namespace
 
 juce::String DistinctPresetNames::lookOf (const juce::String& name)
 {
-    juce::String look;
+    // Built as characters and made a String once: a folder of thousands of
+    // long names is looked at on every press of an arrow.
+    std::wstring look;
+    look.reserve ((size_t) name.length());
     auto spaceBefore = false;
 
     for (auto c : name)
@@ -52,21 +57,22 @@ juce::String DistinctPresetNames::lookOf (const juce::String& name)
         }
         else if (! drawsNothing (c))
         {
-            if (spaceBefore && look.isNotEmpty())
-                look << ' ';
+            if (spaceBefore && ! look.empty())
+                look += L' ';
 
-            look << juce::String::charToString (c);
+            look += (wchar_t) c;
             spaceBefore = false;
         }
     }
 
-    return look;
+    return juce::String (look.c_str());
 }
 
 juce::String DistinctPresetNames::spelledOutName (const juce::File& file)
 {
     const auto name = file.getFileName();
-    juce::String spelled;
+    std::wstring spelled;
+    spelled.reserve ((size_t) name.length());
 
     for (auto it = name.getCharPointer(); ! it.isEmpty();)
     {
@@ -76,40 +82,55 @@ juce::String DistinctPresetNames::spelledOutName (const juce::File& file)
         // Every backslash opens an escape, so two different names can never be
         // spelled alike.
         if (c == '\\')
-            spelled << "\\\\";
-        else if (c == ' ' && spelled.isNotEmpty() && ! spelled.endsWithChar (' ') && ! isLast)
-            spelled << ' ';
+            spelled += L"\\\\";
+        else if (c == ' ' && ! spelled.empty() && spelled.back() != L' ' && ! isLast)
+            spelled += L' ';
         else if (isSpace (c) || drawsNothing (c))
-            spelled << "\\u{" << juce::String::toHexString ((int) c).toUpperCase() << "}";
+            spelled += (L"\\u{" + juce::String::toHexString ((int) c).toUpperCase() + "}").toWideCharPointer();
         else
-            spelled << juce::String::charToString (c);
+            spelled += (wchar_t) c;
     }
 
-    return spelled;
+    return juce::String (spelled.c_str());
 }
 
 juce::StringArray DistinctPresetNames::of (const juce::Array<juce::File>& files)
 {
     juce::StringArray names;
+    juce::StringArray looks;
     std::vector<bool> spelledOut ((size_t) files.size(), false);
 
-    for (const auto& file : files)
-        names.add (file.getFileNameWithoutExtension());
+    // The indices of the names of each look, in list order.
+    std::unordered_map<juce::String, std::vector<int>> byLook;
+
+    for (int i = 0; i < files.size(); ++i)
+    {
+        names.add (files[i].getFileNameWithoutExtension());
+        looks.add (lookOf (names[i]));
+        byLook[looks[i]].push_back (i);
+    }
+
+    std::unordered_set<juce::String> crowded;
+
+    for (const auto& [look, indices] : byLook)
+        if (indices.size() > 1)
+            crowded.insert (look);
 
     // A spelled-out name can look like another file's short name ("Lead.VPST"
-    // beside "Lead.VPST.vpst"), so the look-alikes are sought again until none
-    // is left. Spelled-out names never look alike, so every round spells out at
-    // least one more name, and there are at most as many rounds as files.
-    for (auto changed = true; changed;)
+    // beside "Lead.VPST.vpst"), so the look-alikes are sought again, round by
+    // round, until none is left. Spelled-out names never look alike, and a
+    // look that has been sorted out keeps one name at most, so only the looks
+    // that newly spelled-out names took can be crowded in the next round.
+    // Every name is spelled out once at most: the rounds together cost about
+    // what one look at every name costs.
+    while (! crowded.empty())
     {
-        changed = false;
-        std::map<juce::String, juce::Array<int>> byLook;
+        std::vector<int> toSpellOut;
 
-        for (int i = 0; i < names.size(); ++i)
-            byLook[lookOf (names[i])].add (i);
-
-        for (const auto& [look, indices] : byLook)
+        for (const auto& look : crowded)
         {
+            const auto& indices = byLook[look];
+
             if (indices.size() < 2)
                 continue;
 
@@ -121,14 +142,26 @@ juce::StringArray DistinctPresetNames::of (const juce::Array<juce::File>& files)
                         keeper = i;
 
             for (auto i : indices)
-            {
                 if (i != keeper && ! spelledOut[(size_t) i])
-                {
-                    names.set (i, spelledOutName (files[i]));
-                    spelledOut[(size_t) i] = true;
-                    changed = true;
-                }
-            }
+                    toSpellOut.push_back (i);
+        }
+
+        crowded.clear();
+
+        for (auto i : toSpellOut)
+        {
+            auto& before = byLook[looks[i]];
+            before.erase (std::find (before.begin(), before.end(), i));
+
+            names.set (i, spelledOutName (files[i]));
+            looks.set (i, lookOf (names[i]));
+            spelledOut[(size_t) i] = true;
+
+            auto& after = byLook[looks[i]];
+            after.insert (std::upper_bound (after.begin(), after.end(), i), i);
+
+            if (after.size() > 1)
+                crowded.insert (looks[i]);
         }
     }
 

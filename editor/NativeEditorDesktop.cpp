@@ -1,5 +1,7 @@
 #include "editor/NativeEditorDesktop.h"
 
+#include "editor/WorkingFolder.h"
+
 int NativeEditorDesktop::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {
     // Runs a modal loop: messages, timers and painting go on meanwhile. The
@@ -12,12 +14,46 @@ std::optional<juce::File> NativeEditorDesktop::chooseFileToSave (const juce::Str
                                                                  const juce::File& initialLocation,
                                                                  const juce::String& filePatterns)
 {
+    // The system's dialog lists folders with code of its own; the framework
+    // only reads the working folder around it. Where the system has none, the
+    // framework shows a file browser of its own, which makes a String of every
+    // name in every folder it shows: one name that is not valid UTF-8 would
+    // overflow a buffer, in the presets folder or in any folder the user goes
+    // to. Then only a name is asked for, and the preset goes into the folder.
+    if (! juce::FileChooser::isPlatformDialogAvailable() || ! WorkingFolder::isValidUtf8())
+        return askForNameIn (title, initialLocation);
+
     juce::FileChooser chooser (title, initialLocation, filePatterns, true);
 
     if (! chooser.browseForFileToSave (true))
         return std::nullopt;
 
     return chooser.getResult();
+}
+
+std::optional<juce::File> NativeEditorDesktop::askForNameIn (const juce::String& title, const juce::File& folder)
+{
+    juce::AlertWindow window (title, TRANS ("Preset name:"), juce::MessageBoxIconType::NoIcon);
+    window.addTextEditor ("name", {});
+    window.addButton (TRANS ("Save"), 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window.addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    if (window.runModalLoop() != 1)
+        return std::nullopt;
+
+    // A name, never a path: a slash cannot stand in a file's name.
+    const auto name = window.getTextEditorContents ("name").trim().replaceCharacter ('/', '_');
+
+    if (name.isEmpty() || name == "." || name == "..")
+        return std::nullopt;
+
+    const auto chosen = juce::File::createFileWithoutCheckingPath (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
+
+    // As the system's dialog does, asked before a file of that very name is replaced.
+    if (chosen.exists() && ! confirmOverwrite (chosen))
+        return std::nullopt;
+
+    return chosen;
 }
 
 bool NativeEditorDesktop::confirmOverwrite (const juce::File& file)

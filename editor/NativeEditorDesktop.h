@@ -3,8 +3,8 @@
 #include "editor/EditorDesktop.h"
 
 /** The desktop as the user sees it: modal popup menus, the system's save
-    dialog (or the framework's own where the system has none), the file manager
-    and the default browser. Message thread only. */
+    dialog (where the system has none, a box that asks for the name alone), the
+    file manager and the default browser. Message thread only. */
 class NativeEditorDesktop : public EditorDesktop
 {
 public:
@@ -19,4 +19,9 @@ public:
     void revealToUser (const juce::File& file) override;
 
     void openInBrowser (const juce::URL& page) override;
+
+private:
+    /** Asks for a name and gives the file of that name in the folder; nothing
+        when the user cancels, gives no name, or will not replace a file. */
+    std::optional<juce::File> askForNameIn (const juce::String& title, const juce::File& folder);
 };

@@ -1,7 +1,9 @@
 #include "editor/PresetLibrary.h"
 
 #include "editor/DistinctPresetNames.h"
+#include "editor/FolderEntries.h"
 
+#include "processor/PresetFileFormat.h"
 #include "processor/PresetsLocation.h"
 #include "processor/XmlScreen.h"
 
@@ -78,16 +80,11 @@ PresetLibrary::List PresetLibrary::getPresetList() const
 {
     List list;
 
-    // The framework matches wildcards case-sensitively here, so the extension
-    // is compared by hand: a preset saved as "Bass.VPST" belongs in the list
-    // as much as "Bass.vpst" does.
-    for (const auto& entry : juce::RangedDirectoryIterator (directory, false, "*", juce::File::findFiles))
-    {
-        const auto file = entry.getFile();
-
+    // The extension in any letter case: a preset saved as "Bass.VPST" belongs
+    // in the list as much as "Bass.vpst" does.
+    for (const auto& file : FolderEntries::filesIn (directory))
         if (file.hasFileExtension (getPresetFileExtension()))
             list.files.add (file);
-    }
 
     list.names = DistinctPresetNames::of (list.files);
     return list;
@@ -204,13 +201,9 @@ juce::File PresetLibrary::getSaveTarget (const juce::File& chosen)
     const auto folder = file.getParentDirectory();
     const auto name = file.getFileNameWithoutExtension();
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-    {
-        const auto other = entry.getFile();
-
+    for (const auto& other : FolderEntries::filesIn (folder))
         if (other.hasFileExtension (getPresetFileExtension()) && other.getFileNameWithoutExtension() == name)
             return other;
-    }
 
     return file;
 }
@@ -232,20 +225,12 @@ std::unique_ptr<juce::XmlElement> PresetLibrary::readPresetFile (const juce::Fil
         size -= 3;
     }
 
-    XmlScreen::Limits limits;
-    limits.maxBytes = maxFileBytes;
-
-    return XmlScreen::parse (text, size, limits);
+    return XmlScreen::parse (text, size, PresetFileFormat::getReaderLimits());
 }
 
 juce::XmlElement::TextFormat PresetLibrary::getFileFormat()
 {
-    juce::XmlElement::TextFormat format;
-    format.dtd = " ";
-    format.customEncoding = "UTF-8";
-    format.lineWrapLength = 60;
-    format.newLineChars = "\r\n";
-    return format;
+    return PresetFileFormat::getTextFormat();
 }
 
 bool PresetLibrary::writePresetFile (const juce::XmlElement& preset, const juce::File& file)

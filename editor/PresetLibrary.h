@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/PresetFileFormat.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
@@ -22,9 +24,8 @@
 class PresetLibrary
 {
 public:
-    /** Preset files are far smaller: a few kilobytes. The limit leaves room for
-        the children that a state carries along, written out with indentation. */
-    static constexpr size_t maxFileBytes = 4 * 1024 * 1024;
+    /** The largest preset file that is read (see PresetFileFormat). */
+    static constexpr size_t maxFileBytes = PresetFileFormat::maxFileBytes;
 
     explicit PresetLibrary (const juce::File& directory);
 
@@ -39,9 +40,11 @@ public:
     };
 
     /** The preset files in the folder, not looking into subfolders, hidden
-        files included, in the order the file system gives them. Each is
-        listed by its name, told apart from look-alikes as DistinctPresetNames
-        does. An empty list when the folder is missing or empty. */
+        files included, in the order the file system gives them; a file whose
+        name is not valid UTF-8 is left out (see FolderEntries). Each is listed
+        by its name, told apart from look-alikes as DistinctPresetNames does.
+        Only names are read, never a file's content. An empty list when the
+        folder is missing or empty. */
     List getPresetList() const;
 
     /** The names of getPresetList. */

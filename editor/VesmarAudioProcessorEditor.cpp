@@ -2,12 +2,10 @@
 
 #include "editor/UserGuide.h"
 #include "processor/CrashLog.h"
-#include "processor/EngineStateTree.h"
 #include "processor/Palette.h"
 #include "processor/PresetsLocation.h"
 #include "processor/ProductConstants.h"
 #include "processor/VesmarAudioProcessor.h"
-#include "processor/XmlScreen.h"
 #include "BinaryData.h"
 
 namespace
@@ -288,6 +286,20 @@ void VesmarAudioProcessorEditor::paint (juce::Graphics& g)
 //==============================================================================
 void VesmarAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
+    // A click comes from the host's event loop, which must never see an
+    // exception: a command that fails (an allocation, say) does nothing, and
+    // the commands that change state change it whole or not at all.
+    try
+    {
+        runButtonCommand (button);
+    }
+    catch (...)
+    {
+    }
+}
+
+void VesmarAudioProcessorEditor::runButtonCommand (juce::Button* button)
+{
     if (button == generateWorldButton.get())            processor.randomizeAll();
     else if (button == trajectoryRandomButton.get())    processor.parameterRandomizer.randomize();
     else if (button == topLeftButton.get())             processor.randomizeChain (0);
@@ -350,7 +362,9 @@ void VesmarAudioProcessorEditor::runMainMenuCommand (int itemId)
             break;
 
         case openPresetsDirectoryItem:
-            desktop->revealToUser (presets.getDirectory());
+            if (presets.getDirectory() != juce::File())
+                desktop->revealToUser (presets.getDirectory());
+
             break;
 
         case goToCrashLogItem:
@@ -409,17 +423,14 @@ void VesmarAudioProcessorEditor::showPresetMenu()
 
     juce::PopupMenu menu;
 
-    // What would refuse to load is shown greyed and cannot be chosen: it is
-    // read here just as loading would read it, never opened when it is no
-    // ordinary file.
+    // Only names: no file is read to build the list. Whether an entry loads is
+    // found out when it is chosen, and one that does not changes nothing.
     for (int i = 0; i < names.size(); ++i)
     {
-        const auto loadable = readPreset (list.files[i], names[i]).isValid();
-
         if (names[i] == current)
-            menu.addColouredItem (i + 1, names[i], accentColour, loadable, false);
+            menu.addColouredItem (i + 1, names[i], accentColour, true, false);
         else
-            menu.addItem (i + 1, names[i], loadable, false);
+            menu.addItem (i + 1, names[i], true, false);
     }
 
     const auto options = juce::PopupMenu::Options().withTargetComponent (presetBoxButton.get())
@@ -443,72 +454,31 @@ void VesmarAudioProcessorEditor::loadPreset (juce::StringArray names, int index)
 
 bool VesmarAudioProcessorEditor::loadPresetFile (const juce::String& name, const juce::File& file)
 {
-    const auto state = readPreset (file, name);
+    // Read and screened like any input from outside; the processor refuses
+    // what it could not save again, and whatever fails changes nothing.
+    try
+    {
+        const auto preset = PresetLibrary::readPresetFile (file);
 
-    if (! state.isValid())
+        // The same rules as a restored host state, except that a preset's name is
+        // the name its file is listed by: any "Metadata" child is carried along
+        // like any other.
+        return preset != nullptr
+            && processor.applyPresetTree (juce::ValueTree::fromXml (*preset), name, file.getFullPathName());
+    }
+    catch (...)
+    {
         return false;
-
-    // The same rules as a restored host state, except that a preset's name is
-    // the name its file is listed by: any "Metadata" child is carried along
-    // like any other.
-    processor.applyStateTree (state, false);
-    processor.currentPreset.set (name, file.getFullPathName());
-    return true;
-}
-
-juce::ValueTree VesmarAudioProcessorEditor::readPreset (const juce::File& file, const juce::String& name) const
-{
-    // Read and screened like any input from outside.
-    const auto preset = PresetLibrary::readPresetFile (file);
-
-    if (preset == nullptr)
-        return {};
-
-    const auto state = juce::ValueTree::fromXml (*preset);
-
-    if (! state.isValid() || ! hostStateCouldHold (state, name))
-        return {};
-
-    return state;
-}
-
-bool VesmarAudioProcessorEditor::hostStateCouldHold (const juce::ValueTree& preset, const juce::String& presetName) const
-{
-    // What a preset holds beyond the engine's settings stays in the parameter
-    // state and goes into every host state saved from now on. The host's
-    // reader screens that state more tightly than a preset file (it is one
-    // line, with some characters escaped), so a preset that would make the
-    // host's project impossible to reopen is refused here instead.
-    auto state = preset.createCopy();
-    auto& store = processor.getEngineSettings();
-    auto settings = store.read();
-
-    EngineStateTree::applyAndRemove (state, settings, store.getSampleRate());
-    EngineStateTree::appendTo (state, settings, store.getSampleRate());
-
-    juce::ValueTree metadata { juce::Identifier (processor.metadataType) };
-    metadata.setProperty (juce::Identifier (processor.presetNameProperty), presetName, nullptr);
-    state.appendChild (metadata, nullptr);
-
-    const auto xml = state.createXml();
-
-    if (xml == nullptr)
-        return false;
-
-    const auto text = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-
-    // Room for the parameter children that the parameter state adds for any
-    // parameter the preset leaves out.
-    XmlScreen::Limits limits;
-    limits.maxBytes -= 4096;
-    limits.maxElements -= 32;
-    limits.maxAttributes -= 64;
-
-    return XmlScreen::accepts (text.toRawUTF8(), text.getNumBytesAsUTF8(), limits);
+    }
 }
 
 void VesmarAudioProcessorEditor::savePresetAs()
 {
+    // Without a presets folder (see UserApplicationData) there is nowhere to
+    // save, and a dialog with nowhere to start would start in the home folder.
+    if (presets.getDirectory() == juce::File())
+        return;
+
     const auto chosen = desktop->chooseFileToSave ("Save Preset", presets.getDirectory(), getPresetFilePattern());
 
     if (! chosen.has_value())

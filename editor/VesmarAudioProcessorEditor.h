@@ -75,8 +75,9 @@ public:
     void loadPreviousPreset();
 
     /** Lists the presets in a menu on the preset box, the current one in the
-        accent colour and those that cannot be loaded greyed, and loads the one
-        chosen. */
+        accent colour, every one enabled, and loads the one chosen; one that
+        cannot be loaded changes nothing. Reads no preset file to build the
+        list. */
     void showPresetMenu();
 
     /** Loads the preset listed as names[index]: the engine settings, the
@@ -85,7 +86,8 @@ public:
     void loadPreset (juce::StringArray names, int index);
 
     /** Asks for a file name and saves the parameters and engine settings there
-        as a preset, which becomes the current one. */
+        as a preset, which becomes the current one. Without a presets folder,
+        does nothing. */
     void savePresetAs();
 
     //==============================================================================
@@ -122,17 +124,13 @@ private:
     /** Tries the candidates of the list in turn and loads the first that loads. */
     void loadFirstLoadable (const PresetLibrary::List& list, const juce::Array<int>& candidates);
 
+    /** The command behind the button. */
+    void runButtonCommand (juce::Button* button);
+
     /** Loads the file as the preset of that name; false, with nothing changed,
-        when it is refused. */
+        when it cannot be read or is refused. Throws nothing. */
     bool loadPresetFile (const juce::String& name, const juce::File& file);
 
-    /** The state that loading the file as the preset of that name would apply;
-        an invalid tree when the file cannot be read or is refused. */
-    juce::ValueTree readPreset (const juce::File& file, const juce::String& name) const;
-
-    /** Whether the host could restore the state that this preset would leave
-        behind (see loadPreset). */
-    bool hostStateCouldHold (const juce::ValueTree& preset, const juce::String& presetName) const;
 
     VesmarAudioProcessor& processor;
 

@@ -48,8 +48,10 @@ void EngineStateTree::appendTo (juce::ValueTree& tree, const EngineSettings& set
     }
 }
 
-int EngineStateTree::applyAndRemove (juce::ValueTree& tree, EngineSettings& settings, double sampleRate)
+int EngineStateTree::applyAndRemove (juce::ValueTree& tree, EngineSettings& settings, double sampleRate,
+                                     Addressed* addressed)
 {
+    Addressed marks;
     std::vector<int> applied;
 
     for (int i = 0; i < tree.getNumChildren(); ++i)
@@ -66,6 +68,7 @@ int EngineStateTree::applyAndRemove (juce::ValueTree& tree, EngineSettings& sett
             {
                 auto& diffuser = settings.diffusers[(size_t) channel];
                 diffuser = Diffuser::settingsFromTree (child, diffuser);
+                marks.diffusers[(size_t) channel] = true;
                 applied.push_back (i);
             }
         }
@@ -85,9 +88,15 @@ int EngineStateTree::applyAndRemove (juce::ValueTree& tree, EngineSettings& sett
             const auto k = (size_t) pole, ch = (size_t) channel;
 
             if (child.hasType (juce::Identifier (granulizerType)))
+            {
                 settings.granulizers[k][ch].settings = Granulizer::settingsFromTree (child, sampleRate);
+                marks.granulizers[k][ch] = true;
+            }
             else
+            {
                 settings.resonators[k][ch] = Resonator::settingsFromTree (child, settings.resonators[k][ch]);
+                marks.resonators[k][ch] = true;
+            }
 
             applied.push_back (i);
         }
@@ -96,5 +105,27 @@ int EngineStateTree::applyAndRemove (juce::ValueTree& tree, EngineSettings& sett
     for (auto it = applied.rbegin(); it != applied.rend(); ++it)
         tree.removeChild (*it, nullptr);
 
+    if (addressed != nullptr)
+        *addressed = marks;
+
     return (int) applied.size();
+}
+
+void EngineStateTree::copyAddressed (const EngineSettings& from, const Addressed& addressed, EngineSettings& to) noexcept
+{
+    for (size_t k = 0; k < (size_t) EngineSettings::numChains; ++k)
+    {
+        for (size_t ch = 0; ch < (size_t) EngineSettings::numChannels; ++ch)
+        {
+            if (addressed.granulizers[k][ch])
+                to.granulizers[k][ch].settings = from.granulizers[k][ch].settings;
+
+            if (addressed.resonators[k][ch])
+                to.resonators[k][ch] = from.resonators[k][ch];
+        }
+    }
+
+    for (size_t ch = 0; ch < (size_t) EngineSettings::numChannels; ++ch)
+        if (addressed.diffusers[ch])
+            to.diffusers[ch] = from.diffusers[ch];
 }

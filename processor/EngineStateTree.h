@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <array>
+
 /**
     The engine's settings as children of a state tree: the one place that fixes
     their order, types and tags, for the host's state and for preset files alike.
@@ -31,8 +33,21 @@ struct EngineStateTree
         in milliseconds at the given rate. */
     static void appendTo (juce::ValueTree& tree, const EngineSettings& settings, double sampleRate);
 
+    /** Which of the eighteen objects a tree's children addressed. */
+    struct Addressed
+    {
+        std::array<std::array<bool, EngineSettings::numChannels>, EngineSettings::numChains> granulizers {}, resonators {};
+        std::array<bool, EngineSettings::numChannels> diffusers {};
+    };
+
     /** Applies the tree's engine children to the settings, grain sizes read in
         milliseconds at the given rate, and removes them from the tree. Returns how
-        many children were applied. */
-    static int applyAndRemove (juce::ValueTree& tree, EngineSettings& settings, double sampleRate);
+        many children were applied; marks the objects they addressed in
+        `addressed` when one is given. */
+    static int applyAndRemove (juce::ValueTree& tree, EngineSettings& settings, double sampleRate,
+                               Addressed* addressed = nullptr);
+
+    /** Gives the addressed objects of `to` their settings in `from`, and leaves
+        the others (and every grain layout) as they are. */
+    static void copyAddressed (const EngineSettings& from, const Addressed& addressed, EngineSettings& to) noexcept;
 };

@@ -2,10 +2,18 @@
 
 #include "processor/XmlScreen.h"
 
+namespace
+{
+    void writeText (const juce::XmlElement& state, juce::MemoryOutputStream& text)
+    {
+        state.writeTo (text, juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
+}
+
 void StateChunk::write (const juce::XmlElement& state, juce::MemoryBlock& destData)
 {
     juce::MemoryOutputStream text;
-    state.writeTo (text, juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    writeText (state, text);
 
     destData.reset();
     juce::MemoryOutputStream out (destData, false);
@@ -13,6 +21,13 @@ void StateChunk::write (const juce::XmlElement& state, juce::MemoryBlock& destDa
     out.writeInt ((int) (juce::uint32) text.getDataSize());
     out.write (text.getData(), text.getDataSize());
     out.writeByte (0);
+}
+
+bool StateChunk::wouldReadBack (const juce::XmlElement& state)
+{
+    juce::MemoryOutputStream text;
+    writeText (state, text);
+    return XmlScreen::accepts (static_cast<const char*> (text.getData()), text.getDataSize());
 }
 
 std::unique_ptr<juce::XmlElement> StateChunk::read (const void* data, int sizeInBytes)

@@ -27,6 +27,9 @@ public:
     /** Replaces the content of destData with the chunk holding this element. */
     static void write (const juce::XmlElement& state, juce::MemoryBlock& destData);
 
+    /** True when the chunk that write makes of this element would be read back. */
+    static bool wouldReadBack (const juce::XmlElement& state);
+
     /** The element held by a chunk, or null when the chunk is too short, lacks the
         magic, stores a length of 0 or less, or holds text that is refused or does
         not parse. */

@@ -1,6 +1,6 @@
 #include "processor/UserApplicationData.h"
 
-#include "processor/XmlScreen.h"
+#include "processor/Utf8Text.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -22,11 +22,19 @@ std::optional<std::string> UserApplicationData::getHomeBytes()
     return std::nullopt;
 }
 
+bool UserApplicationData::isUsableHome (const std::string& home) noexcept
+{
+    // A path that does not start at the root would be looked up from the
+    // host's working folder, whose name the framework converts unchecked as
+    // well; an empty one would put the folder at the root of the disk.
+    return ! home.empty() && home.front() == '/' && Utf8Text::isValid (home.data(), home.size());
+}
+
 std::optional<juce::File> UserApplicationData::getFolder()
 {
     const auto home = getHomeBytes();
 
-    if (! home.has_value() || ! XmlScreen::isValidUtf8 (home->data(), home->size()))
+    if (! home.has_value() || ! isUsableHome (*home))
         return std::nullopt;
 
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);

@@ -1,5 +1,6 @@
 #include "processor/VesmarAudioProcessor.h"
 
+#include "editor/SystemFontsCheck.h"
 #include "editor/VesmarAudioProcessorEditor.h"
 
 #include "engine/ResonatorLanes.h"
@@ -9,6 +10,7 @@
 #include "processor/ProcessingLimits.h"
 #include "processor/ProductConstants.h"
 #include "processor/RestoredParameterValues.h"
+#include "processor/SaveForecast.h"
 #include "processor/StateChunk.h"
 
 #include <cmath>
@@ -79,7 +81,8 @@ VesmarAudioProcessor::VesmarAudioProcessor()
 
     addTrajectoryParametersToRandomizer();
 
-    getPresetsDirectory().createDirectory();
+    if (const auto presetsFolder = getPresetsDirectory(); presetsFolder != juce::File())
+        presetsFolder.createDirectory();
 
     drawInitialEngineSettings();
 
@@ -143,38 +146,88 @@ juce::ValueTree VesmarAudioProcessor::createStateTree (bool withPresetName)
     EngineStateTree::appendTo (state, engineSettings->read(), engineSettings->getSampleRate());
 
     if (withPresetName)
-    {
-        juce::ValueTree metadata { juce::Identifier (metadataType) };
-        metadata.setProperty (juce::Identifier (presetNameProperty), currentPreset.getName(), nullptr);
-        state.appendChild (metadata, nullptr);
-    }
+        state.appendChild (createMetadata (currentPreset.getName()), nullptr);
 
     return state;
 }
 
-void VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPresetName)
+juce::ValueTree VesmarAudioProcessor::createMetadata (const juce::String& name) const
+{
+    juce::ValueTree metadata { juce::Identifier (metadataType) };
+    metadata.setProperty (juce::Identifier (presetNameProperty), name, nullptr);
+    return metadata;
+}
+
+//==============================================================================
+/** Everything a restore changes, worked out before anything changes. */
+struct VesmarAudioProcessor::PreparedState
+{
+    juce::ValueTree parameterState;
+    juce::ValueTree previousParameterState;
+
+    EngineSettings engine;
+    EngineStateTree::Addressed addressed;
+
+    bool setsPresetName = false, setsPresetPath = false;
+    juce::String presetName, presetPath;
+};
+
+bool VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPresetName) noexcept
+{
+    return restore (std::move (state), readsPresetName, nullptr, nullptr);
+}
+
+bool VesmarAudioProcessor::applyPresetTree (juce::ValueTree preset, const juce::String& name,
+                                            const juce::String& path) noexcept
+{
+    return restore (std::move (preset), false, &name, &path);
+}
+
+bool VesmarAudioProcessor::restore (juce::ValueTree state, bool readsPresetName,
+                                    const juce::String* presetName, const juce::String* presetPath) noexcept
+{
+    // Whatever goes wrong while the restore is worked out (an allocation that
+    // fails included) leaves everything as it was, like a refused chunk.
+    try
+    {
+        // Restores from different threads (a host's state request, a preset
+        // loaded on the message thread) follow one another whole: the values
+        // of the parameters a tree leaves out are read while it is prepared.
+        const juce::ScopedLock lock (parameterStateLock);
+        const auto prepared = prepareRestore (std::move (state), readsPresetName, presetName, presetPath);
+        return prepared != nullptr && commitRestore (*prepared);
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepareRestore (juce::ValueTree state,
+                                                                                           bool readsPresetName,
+                                                                                           const juce::String* presetName,
+                                                                                           const juce::String* presetPath)
 {
     if (! state.isValid())
-        return;
+        return {};
+
+    auto prepared = std::make_unique<PreparedState>();
 
     const auto rate = engineSettings->getSampleRate();
-    engineSettings->edit ([&] (EngineSettings& settings)
-    {
-        EngineStateTree::applyAndRemove (state, settings, rate);
-    });
+    prepared->engine = engineSettings->read();
+    EngineStateTree::applyAndRemove (state, prepared->engine, rate, &prepared->addressed);
 
     if (readsPresetName)
     {
         // Every "Metadata" child is applied in order, so the last one's name remains.
-        std::optional<juce::String> restoredName;
-
         for (int i = 0; i < state.getNumChildren();)
         {
             const auto child = state.getChild (i);
 
             if (child.hasType (juce::Identifier (metadataType)))
             {
-                restoredName = child.getProperty (juce::Identifier (presetNameProperty)).toString();
+                prepared->presetName = child.getProperty (juce::Identifier (presetNameProperty)).toString();
+                prepared->setsPresetName = true;
                 state.removeChild (i, nullptr);
             }
             else
@@ -182,17 +235,76 @@ void VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPres
                 ++i;
             }
         }
-
-        if (restoredName.has_value())
-            currentPreset.setName (*restoredName);
     }
 
-    const juce::ScopedLock lock (parameterStateLock);
+    if (presetName != nullptr)
+    {
+        prepared->presetName = *presetName;
+        prepared->setsPresetName = true;
+    }
+
+    if (presetPath != nullptr)
+    {
+        prepared->presetPath = *presetPath;
+        prepared->setsPresetPath = true;
+    }
+
     keepParameterValuesFinite (state);
 
-    // Once shared, the tree is written by the framework alone, under its own lock.
+    // Written while the tree is still the restore's alone: once shared, the
+    // tree is written by the framework alone, under its own lock.
     RestoredParameterValues::writeInto (state, parameters);
-    parameters.replaceState (state);
+    prepared->parameterState = state;
+
+    SaveForecast::State forecast;
+    forecast.parameterState = state;
+    forecast.engine = prepared->engine;
+    forecast.sampleRate = rate;
+    forecast.metadata = createMetadata (prepared->setsPresetName ? prepared->presetName : currentPreset.getName());
+
+    for (auto* parameter : getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            forecast.parameterIds.add (withId->paramID);
+
+    if (! SaveForecast::holds (forecast))
+        return {};
+
+    prepared->previousParameterState = parameters.copyState();
+    return prepared;
+}
+
+bool VesmarAudioProcessor::commitRestore (const PreparedState& prepared)
+{
+    // The parameter state goes first: it is the one step that allocates, and
+    // when it fails it is put back as it was before anything else changes.
+    if (! replaceParameterState (prepared.parameterState, prepared.previousParameterState))
+        return false;
+
+    engineSettings->edit ([&] (EngineSettings& settings)
+    {
+        EngineStateTree::copyAddressed (prepared.engine, prepared.addressed, settings);
+    });
+
+    if (prepared.setsPresetName && prepared.setsPresetPath)
+        currentPreset.set (prepared.presetName, prepared.presetPath);
+    else if (prepared.setsPresetName)
+        currentPreset.setName (prepared.presetName);
+
+    return true;
+}
+
+bool VesmarAudioProcessor::replaceParameterState (const juce::ValueTree& state, const juce::ValueTree& previousState)
+{
+    try
+    {
+        parameters.replaceState (state);
+        return true;
+    }
+    catch (...)
+    {
+        parameters.replaceState (previousState);
+        return false;
+    }
 }
 
 void VesmarAudioProcessor::keepParameterValuesFinite (juce::ValueTree& state)
@@ -240,8 +352,14 @@ bool VesmarAudioProcessor::acceptsMidi() const               { return true; }
 bool VesmarAudioProcessor::producesMidi() const              { return false; }
 
 // Every open of the editor builds a new one; the wrapper owns and deletes it.
-juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()    { return new VesmarAudioProcessorEditor (*this); }
-bool VesmarAudioProcessor::hasEditor() const                        { return true; }
+// Its typeface has the framework list the system's fonts from names it does
+// not check, so without names it can take there is no editor.
+juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()
+{
+    return SystemFontsCheck::passes() ? new VesmarAudioProcessorEditor (*this) : nullptr;
+}
+
+bool VesmarAudioProcessor::hasEditor() const    { return SystemFontsCheck::passes(); }
 
 int VesmarAudioProcessor::getNumPrograms()                                   { return 1; }
 int VesmarAudioProcessor::getCurrentProgram()                                { return 0; }
@@ -252,16 +370,35 @@ void VesmarAudioProcessor::changeProgramName (int, const juce::String&)     {}
 //==============================================================================
 void VesmarAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = createStateTree (true).createXml())
-        StateChunk::write (*xml, destData);
+    // The chunk is made apart and handed over whole; should making it fail (an
+    // allocation), the host gets what destData held, and no exception.
+    try
+    {
+        juce::MemoryBlock chunk;
+
+        if (auto xml = createStateTree (true).createXml())
+        {
+            StateChunk::write (*xml, chunk);
+            destData.swapWith (chunk);
+        }
+    }
+    catch (...)
+    {
+    }
 }
 
 void VesmarAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A chunk is outside input: StateChunk screens it before anything parses it,
-    // and whatever it refuses changes nothing.
-    if (auto xml = StateChunk::read (data, sizeInBytes))
-        applyStateTree (juce::ValueTree::fromXml (*xml), true);
+    // and whatever it refuses, or fails to restore, changes nothing.
+    try
+    {
+        if (auto xml = StateChunk::read (data, sizeInBytes))
+            applyStateTree (juce::ValueTree::fromXml (*xml), true);
+    }
+    catch (...)
+    {
+    }
 }
 
 bool VesmarAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

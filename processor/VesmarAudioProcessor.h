@@ -85,15 +85,26 @@ public:
     void randomizeAll();
 
     //==============================================================================
-    /** Restores a state tree, as a restored host state or a loaded preset brings
-        it: the engine-settings children are applied to the engine and removed,
-        with `readsPresetName` the "Metadata" children set the preset name and are
+    /** Restores a state tree, as a restored host state brings it: the
+        engine-settings children are applied to the engine and removed, with
+        `readsPresetName` the "Metadata" children set the preset name and are
         removed too, and what is left becomes the parameter state, where every
         parameter value that is not a finite number is replaced by the
         parameter's current value and every child that names a parameter
-        says the value that parameter then holds. Any thread but the audio
-        thread. */
-    void applyStateTree (juce::ValueTree state, bool readsPresetName);
+        says the value that parameter then holds.
+
+        Everything is worked out before anything changes. The tree is refused,
+        and nothing changes, when the state it would leave could not be saved
+        in forms that restore again (see SaveForecast), or when anything fails
+        on the way, an allocation included; then the result is false. Any
+        thread but the audio thread; throws nothing. */
+    bool applyStateTree (juce::ValueTree state, bool readsPresetName) noexcept;
+
+    /** Loads a preset's tree as applyStateTree does, its "Metadata" children
+        carried along like any other, and makes it the current preset under
+        the name and file path given. False, with nothing changed, when it is
+        refused. Throws nothing. */
+    bool applyPresetTree (juce::ValueTree preset, const juce::String& name, const juce::String& path) noexcept;
 
     /** The state tree as the host state saves it: the parameter state, the
         eighteen engine-settings children and, with `withPresetName`, the
@@ -207,6 +218,29 @@ private:
     //==============================================================================
     /** Hands the trajectory parameters to the trajectory randomiser. */
     void addTrajectoryParametersToRandomizer();
+
+    //==============================================================================
+    // Restoring a tree: prepared first, then committed.
+    struct PreparedState;
+
+    bool restore (juce::ValueTree state, bool readsPresetName,
+                  const juce::String* presetName, const juce::String* presetPath) noexcept;
+
+    /** Works out everything the tree changes, changing nothing; null when the
+        tree is refused. May throw. */
+    std::unique_ptr<PreparedState> prepareRestore (juce::ValueTree state, bool readsPresetName,
+                                                   const juce::String* presetName, const juce::String* presetPath);
+
+    /** Makes the prepared state the processor's; false, with the state as it
+        was, when the parameter state cannot take it. */
+    bool commitRestore (const PreparedState& prepared);
+
+    /** The parameter state takes the tree and every value of it; when that
+        fails, it takes the previous state back. */
+    bool replaceParameterState (const juce::ValueTree& state, const juce::ValueTree& previousState);
+
+    /** The host state's "Metadata" child holding the name. */
+    juce::ValueTree createMetadata (const juce::String& presetName) const;
 
     /** Before the parameter state takes up a state tree: cuts the exponents
         the framework cannot read safely from every parameter value, and

@@ -1,6 +1,11 @@
 #include "processor/XmlScreen.h"
 
+#include "processor/Utf8Text.h"
+
+#include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -10,9 +15,10 @@ namespace
     class MarkupScanner
     {
     public:
-        MarkupScanner (const char* textToScan, size_t length, const XmlScreen::Limits& limitsToApply) noexcept
+        MarkupScanner (const char* textToScan, size_t length, const XmlScreen::Limits& limitsToApply)
             : text (textToScan), size (length), limits (limitsToApply)
         {
+            namesHere.reserve ((size_t) juce::jmax (0, limits.maxAttributesPerElement));
         }
 
         bool run() noexcept
@@ -46,6 +52,10 @@ namespace
         const XmlScreen::Limits& limits;
         size_t pos = 0;
         int depth = 0, elements = 0, attributes = 0, references = 0;
+        size_t referenceWork = 0;
+
+        // The attribute names of the element being read.
+        std::vector<std::string_view> namesHere;
 
         bool startsWith (const char* literal) const noexcept
         {
@@ -93,6 +103,17 @@ namespace
                 ++pos;
 
             return pos > start;
+        }
+
+        /** An attribute name that the framework's tree reader does not take as
+            a name: "base64:NAME" makes it decode the value as "SIZE.DATA" and
+            allocate SIZE bytes, whatever SIZE says. Only that exact prefix is
+            decoded; "Base64:x" is a name like any other. */
+        static bool isDecodedSpecially (const char* name, size_t length) noexcept
+        {
+            static constexpr char base64Prefix[] = "base64:";
+            constexpr auto prefixLength = sizeof (base64Prefix) - 1;
+            return length >= prefixLength && std::memcmp (name, base64Prefix, prefixLength) == 0;
         }
 
         bool readMarkup() noexcept
@@ -157,7 +178,9 @@ namespace
             if (! readName() || ++elements > limits.maxElements)
                 return false;
 
-            for (int attributesHere = 0;;)
+            namesHere.clear();
+
+            for (;;)
             {
                 skipSpaces();
 
@@ -167,20 +190,24 @@ namespace
                 if (startsWith ("/>"))
                 {
                     pos += 2;
-                    return true;
+                    return namesAreUnique();
                 }
 
                 if (text[pos] == '>')
                 {
                     ++pos;
-                    return ++depth <= limits.maxDepth;
+                    return namesAreUnique() && ++depth <= limits.maxDepth;
                 }
 
-                if (! readName())
+                const auto nameStart = pos;
+
+                if (! readName() || isDecodedSpecially (text + nameStart, pos - nameStart))
                     return false;
 
-                if (++attributesHere > limits.maxAttributesPerElement || ++attributes > limits.maxAttributes)
+                if ((int) namesHere.size() >= limits.maxAttributesPerElement || ++attributes > limits.maxAttributes)
                     return false;
+
+                namesHere.emplace_back (text + nameStart, pos - nameStart);
 
                 skipSpaces();
 
@@ -195,12 +222,23 @@ namespace
             }
         }
 
+        /** XML allows an attribute name once per element; the framework's reader
+            keeps every copy, and its writer folds them into one (the first one's
+            place, the last one's value), so a tree read from such an element
+            would not save as it was read. */
+        bool namesAreUnique() noexcept
+        {
+            std::sort (namesHere.begin(), namesHere.end());
+            return std::adjacent_find (namesHere.begin(), namesHere.end()) == namesHere.end();
+        }
+
         bool readQuotedValue() noexcept
         {
             if (pos >= size || (text[pos] != '"' && text[pos] != '\''))
                 return false;
 
             const auto quote = text[pos++];
+            const auto valueStart = pos;
 
             while (pos < size)
             {
@@ -214,7 +252,12 @@ namespace
 
                 if (c == '&')
                 {
-                    if (! readReference())
+                    // The framework's parser appends each reference to the text
+                    // before it in the same value, copying that text again: the
+                    // bytes before every reference add up to its work.
+                    referenceWork += pos - valueStart;
+
+                    if (referenceWork > limits.maxReferenceWork || ! readReference())
                         return false;
                 }
                 else
@@ -292,48 +335,7 @@ size_t XmlScreen::textLength (const char* text, size_t numBytes) noexcept
 
 bool XmlScreen::isValidUtf8 (const char* text, size_t numBytes) noexcept
 {
-    auto* bytes = reinterpret_cast<const unsigned char*> (text);
-
-    for (size_t i = 0; i < numBytes;)
-    {
-        const auto lead = bytes[i];
-
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        int extra;
-        uint32_t code;
-
-        if      (lead >= 0xc2 && lead <= 0xdf)  { extra = 1; code = lead & 0x1fu; }
-        else if (lead >= 0xe0 && lead <= 0xef)  { extra = 2; code = lead & 0x0fu; }
-        else if (lead >= 0xf0 && lead <= 0xf4)  { extra = 3; code = lead & 0x07u; }
-        else    return false;       // a continuation byte, an overlong two-byte lead or beyond U+10FFFF
-
-        if (numBytes - i <= (size_t) extra)
-            return false;           // the character is cut off by the end of the text
-
-        for (int k = 1; k <= extra; ++k)
-        {
-            const auto next = bytes[i + (size_t) k];
-
-            if ((next & 0xc0) != 0x80)
-                return false;
-
-            code = (code << 6) | (next & 0x3fu);
-        }
-
-        const uint32_t smallestForLength[] = { 0, 0x80, 0x800, 0x10000 };
-
-        if (code < smallestForLength[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-
-        i += (size_t) extra + 1;
-    }
-
-    return true;
+    return Utf8Text::isValid (text, numBytes);
 }
 
 bool XmlScreen::accepts (const char* text, size_t numBytes)

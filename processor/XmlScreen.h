@@ -23,7 +23,17 @@
       framework's parser never finishes one followed by text inside it);
     - entity references are the five predefined ones (&amp; &lt; &gt; &quot;
       &apos;) or numeric references to characters that XML allows;
-    - nesting depth, element count and attribute counts stay within limits;
+    - no attribute name starts with "base64:": the framework's tree reader
+      takes such an attribute's value as a length and data to decode, and
+      allocates whatever length it says (a negative one throws, a huge one
+      takes gigabytes); our documents have none. No other name is read
+      specially on the way from XML to a tree;
+    - no element names an attribute twice (XML forbids it; the framework's
+      reader keeps both and its writer folds them into one, so such a tree
+      would not save as it was read);
+    - nesting depth, element count and attribute counts stay within limits,
+      and so does the copying that references in long attribute values cost
+      the framework's parser;
     - every tag, comment, CDATA section, processing instruction and quoted value
       is closed.
 
@@ -41,6 +51,12 @@ public:
         int    maxAttributesPerElement = 256;
         int    maxAttributes           = 16384;
         int    maxEntityReferences     = 65536;
+
+        /** The sum, over the references in attribute values, of the bytes
+            before each in its value: the framework's parser copies those again
+            for every reference, so 65,536 references after 700 KB of text take
+            it most of a second. This bound keeps any text below 20 ms here. */
+        size_t maxReferenceWork        = (size_t) 1 << 30;
     };
 
     /** True when the text may be handed to the framework's parser. */

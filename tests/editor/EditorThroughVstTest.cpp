@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -251,4 +252,64 @@ TEST (EditorThroughVst, WritesAScreenshotOfTheOpenEditor)
     // centre: the glow lights the grid around the middle of the pad.
     const auto padCentre = picture.pixel (98 + 142, 70 + 142);
     EXPECT_NE (padCentre, 0x000000u);
+}
+
+// A presets folder of files that must never load, under a user's hands at the
+// editor in a host without an exception handler: presets whose attributes
+// make the framework's tree reader allocate what they say ("base64:"), and
+// valid presets under file names that are not UTF-8 (left out of the list:
+// were one loaded, the state would change). The arrows and the list change
+// nothing; the state the host saves afterwards is the state it loaded, byte
+// for byte.
+TEST (EditorThroughVst, PresetsThatMustNotLoadChangeNothingUnderTheArrowsAndTheList)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    const auto scratch = fs::temp_directory_path() / ("vesmar-hostile-presets-" + std::to_string (::getpid()));
+    const auto home = scratch / "home";
+    const auto presets = home / ".config" / "Halvane_Vorlen" / "Presets" / "Vesmar";
+    fs::create_directories (presets);
+
+    const auto withHome = "cd " + shellQuoted (scratch.string()) + " && HOME=" + shellQuoted (home.string()) + " "
+                        + shellQuoted (VESMAR_HOST_TOOL) + " ";
+    const auto library = shellQuoted (VESMAR_LEAK_CHECK_PLUGIN_LIBRARY);
+    ASSERT_EQ (std::system ((withHome + "save-chunk " + library + " before.chunk --set 1=0.3 > /dev/null").c_str()), 0);
+
+    const auto before = readFile (scratch / "before.chunk");
+    ASSERT_GT (before.size(), 9u);
+    const auto state = before.substr (8, before.size() - 9);
+
+    const auto write = [] (const fs::path& file, const std::string& text) { std::ofstream (file, std::ios::binary) << text; };
+    int written = 0;
+
+    for (const auto* element : { "<Vesmar", "<PARAM", "<Granulizer", "<Resonator", "<Diffuser" })
+    {
+        for (const auto* size : { "-1.", "2000000000.", "abc" })
+        {
+            auto text = state;
+            text.insert (text.find (element) + std::strlen (element), std::string (" base64:x=\"") + size + "\"");
+            write (presets / ("Hostile " + std::to_string (++written) + ".vpst"), text);
+        }
+    }
+
+    for (const auto& name : { std::string ("Ambient \xe0 la maison.vpst"), std::string ("Lead 5\x80 pad.vpst"), "X\x80" + std::string (240, 'a') + ".vpst" })
+        write (presets / name, state);
+
+    // Next, previous, then the list and its first item, and the list again
+    // dismissed: whatever is tried is refused.
+    const auto script = scratch / "script.txt";
+    write (script, "wait 1000\nclick 360 32\nwait 700\nclick 119 32\nwait 700\nclick 240 32\nwait 1500\n"
+                   "click 168 55\nwait 1000\nclick 240 32\nwait 1500\nkey Escape\nwait 700\n");
+
+    const auto status = std::system ((withHome + "play " + library + " --script " + shellQuoted (script.string())
+                                      + " --load-chunk before.chunk --save-chunk after.chunk > out.txt 2> errors.txt").c_str());
+    const auto errors = readFile (scratch / "errors.txt");
+
+    EXPECT_EQ (status, 0) << readFile (scratch / "out.txt") << errors;
+    EXPECT_EQ (readFile (scratch / "after.chunk"), before);
+    EXPECT_EQ (count (errors, "JUCE Assertion failure"), 0) << errors;
+
+    // The folder's own clean-up, with names the framework could not take.
+    std::error_code ignored;
+    fs::remove_all (scratch, ignored);
 }

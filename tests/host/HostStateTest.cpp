@@ -2,6 +2,7 @@
 // the host restores another, and chunks that a host should never send change
 // nothing.
 
+#include "tests/host/ChunkText.h"
 #include "tests/host/PluginUnderTest.h"
 #include "tools/host/PluginChunk.h"
 
@@ -14,23 +15,8 @@ using vesmarhost::PluginChunk;
 
 namespace
 {
-    std::string textOf (const std::vector<char>& chunk)
-    {
-        return chunk.size() > 9 ? std::string (chunk.data() + 8, chunk.size() - 9) : std::string();
-    }
-
-    std::vector<char> chunkWithText (const std::string& text)
-    {
-        std::vector<char> bytes { 'V', 'C', '2', '!' };
-        const auto length = (std::uint32_t) text.size();
-
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back ((char) ((length >> (8 * i)) & 0xffu));
-
-        bytes.insert (bytes.end(), text.begin(), text.end());
-        bytes.push_back (0);
-        return bytes;
-    }
+    using vesmarhosttest::chunkWithText;
+    using vesmarhosttest::textOf;
 
     std::vector<char> withPresetName (const std::vector<char>& chunk, const std::string& name)
     {

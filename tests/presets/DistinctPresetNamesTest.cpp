@@ -105,3 +105,34 @@ TEST (DistinctPresetNames, TheLookOfAName)
     for (const auto& c : cases)
         EXPECT_EQ (DistinctPresetNames::lookOf (c.name), c.look) << c.name;
 }
+
+TEST (DistinctPresetNames, AChainOfLookAlikesIsToldApartLinkByLink)
+{
+    // "p.vpst", "p.VPST", "p.VPST.vpst", "p.VPST.vpst.vpst", ...: each name in
+    // full looks like the next one's short name, so the chain is told apart
+    // one link a round, fifty links in all, in any order.
+    juce::StringArray chain { "p.vpst", "p.VPST" };
+
+    while (chain.size() < 50)
+        chain.add (chain[chain.size() - 1] + ".vpst");
+
+    juce::StringArray expected { "p" };
+
+    for (int i = 1; i < chain.size(); ++i)
+        expected.add (chain[i]);
+
+    EXPECT_EQ (DistinctPresetNames::of (filesNamed (chain)), expected);
+
+    // Reversed, and with a name that stands alone in the middle.
+    juce::StringArray reversed, reversedExpected;
+
+    for (int i = chain.size(); --i >= 0;)
+    {
+        reversed.add (chain[i]);
+        reversedExpected.add (expected[i]);
+    }
+
+    reversed.insert (25, "Warm.vpst");
+    reversedExpected.insert (25, "Warm");
+    EXPECT_EQ (DistinctPresetNames::of (filesNamed (reversed)), reversedExpected);
+}

@@ -399,7 +399,8 @@ TEST_P (FolderOfMixedEntries, ArrowsVisitExactlyThePresetsThatLoadAndTheListLoad
         expectCurrentIs (listed, firstLoadable (listed, current - 1, -1));
     }
 
-    // The list greys what cannot be loaded; each entry that can, loads.
+    // The list reads no file: every entry is enabled. Each that can be loaded
+    // loads when it is chosen; one that cannot changes nothing.
     const auto items = shownList();
     ASSERT_EQ (items.size(), 7u);
 
@@ -407,7 +408,7 @@ TEST_P (FolderOfMixedEntries, ArrowsVisitExactlyThePresetsThatLoadAndTheListLoad
     {
         EXPECT_EQ (items[(size_t) i].id, i + 1);
         EXPECT_EQ (items[(size_t) i].text, listed.names[i]);
-        EXPECT_EQ (items[(size_t) i].enabled, loads (listed.files[i])) << listed.names[i];
+        EXPECT_TRUE (items[(size_t) i].enabled) << listed.names[i];
 
         processor.currentPreset.set ("Before", "/before.vpst");
         const auto before = hostState (processor);
@@ -454,7 +455,7 @@ TEST_F (MixedFolder, WhenNothingLoadsTheArrowsGoRoundOnceAndChangeNothing)
             click (child);
 
         for (const auto& item : shownList())
-            EXPECT_FALSE (item.enabled) << item.text;
+            EXPECT_TRUE (item.enabled) << item.text;
 
         for (int answer = 1; answer <= 5; ++answer)
         {

@@ -1,5 +1,6 @@
 // libFuzzer target: every input is handed to a processor as a state chunk and
-// followed by a block of audio; a non-finite output sample aborts. Built with
+// followed by a block of audio; a non-finite output sample aborts, and so does
+// a state that does not save, restore and save again as the same bytes. Built with
 // -DVESMAR_FUZZ=ON and clang; run for example as
 //   build-fuzz/tests/state/vesmar_chunk_fuzzer -max_total_time=60 -dict=tests/state/chunk.dict CORPUS_DIR
 // Inputs that do not start with the chunk's magic are wrapped as one, so the
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
                                : ChunkFuzzing::wrap (std::string (reinterpret_cast<const char*> (data), size));
 
     if (! fuzzing.feeder.restoreAndProcess (bytes.data(), bytes.size()))
+        std::abort();
+
+    if (! fuzzing.feeder.savedStateRestoresAsItWas())
         std::abort();
 
     return 0;

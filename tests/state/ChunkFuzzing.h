@@ -55,6 +55,15 @@ public:
         return true;
     }
 
+    /** Whatever the processor holds saves, restores and saves again as the same
+        bytes: false when the chunk saved after restoring its own chunk differs. */
+    bool savedStateRestoresAsItWas()
+    {
+        const auto saved = currentChunk();
+        processor.setStateInformation (saved.data(), (int) saved.size());
+        return currentChunk() == saved;
+    }
+
     /** The chunk the processor gives for its current state. */
     std::vector<char> currentChunk()
     {
@@ -205,7 +214,9 @@ private:
         static const char* const tokens[] = {
             "<", ">", "/>", "</a>", "<a>", "\"", "'", "&", "&amp;", "&#0;", "&#x110000;", "&e;", "<!DOCTYPE a>",
             "<![CDATA[", "]]>", "<!--", "-->", "<?", "?>", "\xc3", "\xe2\x82", "\xff", " x=\"1\"", " pole=\"1\"",
-            " channel=\"0\"", "<Granulizer pole=\"0\" channel=\"0\" size=\"1e39\"/>", "\0"
+            " channel=\"0\"", "<Granulizer pole=\"0\" channel=\"0\" size=\"1e39\"/>", "\0",
+            " base64:x=\"-1.\"", " base64:value=\"2000000000.AAAA\"", " base64:=\"8.\"", "base64:",
+            " x=\"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\"", " x=\"^^^^^^^^\"", "&#233;", "&#x1F600;"
         };
 
         const auto at = (size_t) random.nextInt ((int) text.size() + 1);

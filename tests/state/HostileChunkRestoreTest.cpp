@@ -84,6 +84,7 @@ TEST (HostileChunkRestore, MutatedChunksNeverBreakTheProcessor)
 
         ASSERT_TRUE (feeder.restoreAndProcess (mutant.data(), mutant.size())) << textOf (mutant);
         ASSERT_TRUE (allFinite (parameterValues (processor))) << textOf (mutant);
+        ASSERT_TRUE (feeder.savedStateRestoresAsItWas()) << textOf (mutant);
 
         if (feeder.currentChunk() == before)
             ++refused;

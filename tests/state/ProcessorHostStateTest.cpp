@@ -5,6 +5,7 @@
 
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/state/HostileChunks.h"
+#include "tests/state/ProcessorChunks.h"
 
 #include <cmath>
 #include <csignal>
@@ -16,23 +17,9 @@
 
 namespace
 {
-    std::vector<char> save (juce::AudioProcessor& processor)
-    {
-        juce::MemoryBlock data;
-        processor.getStateInformation (data);
-        auto* bytes = static_cast<const char*> (data.getData());
-        return { bytes, bytes + data.getSize() };
-    }
-
-    void restore (juce::AudioProcessor& processor, const std::vector<char>& chunk)
-    {
-        processor.setStateInformation (chunk.data(), (int) chunk.size());
-    }
-
-    std::string textOf (const std::vector<char>& chunk)
-    {
-        return chunk.size() > 9 ? std::string (chunk.data() + 8, chunk.size() - 9) : std::string();
-    }
+    using ProcessorChunks::save;
+    using ProcessorChunks::restore;
+    using ProcessorChunks::textOf;
 
     juce::ValueTree treeOf (const std::vector<char>& chunk)
     {

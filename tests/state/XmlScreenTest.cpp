@@ -116,6 +116,8 @@ TEST (XmlScreen, RefusesWhatTheFrameworkCannotBeTrustedWith)
         { "invalid lead byte",              "<a v=\"\xff\"/>" },
         { "instruction before text",        "<Vesmar><?a?>x</Vesmar>" },
         { "instruction inside an element",  "<a><b/><?pi data?></a>" },
+        { "attribute named twice",          "<a><b x=\"1\" y=\"2\" x=\"1\"/></a>" },
+        { "attribute named twice at root",  "<a pole=\"9\" pole=\"0\"/>" },
     };
 
     for (const auto& [name, text] : refused)
@@ -152,6 +154,29 @@ TEST (XmlScreen, BoundsDepthCountsAndSize)
     EXPECT_FALSE (accepts ("<a x=\"&amp;&lt;\">&gt;</a>", small));
 }
 
+TEST (XmlScreen, BoundsTheCopyingThatReferencesInLongValuesCost)
+{
+    XmlScreen::Limits limits;
+    limits.maxReferenceWork = 1000;
+
+    // Each reference costs the bytes before it in its own value.
+    EXPECT_TRUE  (accepts ("<a v=\"" + std::string (490, 'x') + "&amp;&amp;\"/>", limits));     // 490 + 495
+    EXPECT_FALSE (accepts ("<a v=\"" + std::string (490, 'x') + "&amp;&amp;&amp;\"/>", limits)); // + 500
+    EXPECT_TRUE  (accepts ("<a v=\"" + std::string (500, 'x') + "&amp;\" w=\"" + std::string (490, 'x') + "&amp;\"/>", limits));
+
+    // References in text between elements cost nothing of the kind.
+    EXPECT_TRUE  (accepts ("<a>" + std::string (5000, 'x') + "&amp;&amp;&amp;&amp;</a>", limits));
+
+    // The default lets a preset name of 16,000 characters that are all written as references through.
+    std::string name;
+
+    for (int i = 0; i < 16000; ++i)
+        name += "&#233;";
+
+    EXPECT_TRUE (accepts ("<Vesmar><Metadata preset_name=\"" + name + "\"/></Vesmar>"));
+    EXPECT_FALSE (accepts ("<Vesmar><Metadata preset_name=\"" + name + name + "\"/></Vesmar>"));
+}
+
 TEST (XmlScreen, TextEndsAtItsFirstZeroByte)
 {
     const std::string text ("<a v=\"1\"/>\0<!DOCTYPE", 20);
@@ -183,4 +208,47 @@ TEST (XmlScreen, Utf8Validation)
 
     for (const auto& [bytes, valid] : cases)
         EXPECT_EQ (XmlScreen::isValidUtf8 (bytes.data(), bytes.size()), valid) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+}
+
+// The framework's tree reader takes an attribute named "base64:NAME" as
+// "SIZE.DATA" and allocates SIZE bytes first: such names are refused wherever
+// they stand, whatever follows the prefix, with any value.
+TEST (XmlScreen, RefusesAttributeNamesTheTreeReaderDecodes)
+{
+    const char* const values[] = { "-1.", "2000000000.", "2000000000.AAAA", "-2147483648.", "99999999999999999999.",
+                                   "abc", "", ".", "8.AAAAAAAAAAA" };
+
+    for (const auto* value : values)
+    {
+        const auto attribute = std::string (" base64:x=\"") + value + "\"";
+
+        for (const auto& text : { "<Vesmar" + attribute + "/>",
+                                  "<Vesmar><PARAM id=\"x_pos\"" + attribute + " value=\"0.5\"/></Vesmar>",
+                                  "<Vesmar><Granulizer pole=\"0\" channel=\"0\"" + attribute + "/></Vesmar>",
+                                  "<Vesmar><Metadata" + attribute + " preset_name=\"x\"/></Vesmar>",
+                                  "<Vesmar><Other><Deeper" + attribute + "/></Other></Vesmar>",
+                                  std::string ("<Vesmar base64:=\"") + value + "\"/>",
+                                  std::string ("<Vesmar base64:base64:x=\"") + value + "\"/>" })
+            EXPECT_FALSE (accepts (text)) << text;
+    }
+
+    // Only that prefix is decoded; names that merely resemble it are names.
+    for (const std::string text : { "<Vesmar Base64:x=\"-1.\"/>", "<Vesmar base64=\"-1.\"/>", "<Vesmar base64x=\"-1.\"/>",
+                                    "<Vesmar x=\"base64:-1.\"/>", "<base64:x a=\"1\"/>" })
+        EXPECT_TRUE (accepts (text)) << text;
+}
+
+// What passes the screen is read back by the framework exactly as written:
+// the same attributes in the same order, each once.
+TEST (XmlScreen, WhatPassesReadsAsWritten)
+{
+    const std::string text = "<a z=\"1\" y=\"&#233;\" Base64:x=\"-1.\"><b x=\"1\"/><b x=\"2\"/></a>";
+    const auto parsed = XmlScreen::parse (text.data(), text.size());
+    ASSERT_NE (parsed, nullptr);
+
+    EXPECT_EQ (parsed->getNumAttributes(), 3);
+    EXPECT_EQ (parsed->getAttributeName (0), "z");
+    EXPECT_EQ (parsed->getAttributeName (2), "Base64:x");
+    EXPECT_EQ (parsed->getStringAttribute ("Base64:x"), "-1.");
+    EXPECT_EQ (parsed->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString(), text);
 }
