@@ -112,7 +112,15 @@ void ControlAttachment::setParameterValue (float valueInUnits)
 
 void ControlAttachment::sliderValueChanged (juce::Slider*)
 {
-    if (! showingParameterValue)
+    if (showingParameterValue)
+        return;
+
+    // A drag with the right button is no edit, as with the framework's
+    // attachment (that button belongs to menus): the knob stays where its
+    // parameter is.
+    if (juce::ModifierKeys::currentModifiers.isRightButtonDown())
+        showParameterValue();
+    else
         setParameterValue ((float) knob->getValue());
 }
 

@@ -17,8 +17,8 @@
     For the user it behaves as the framework's slider and button attachments
     do: a knob takes range, skew and interval from its parameter and returns
     to the parameter's default on a double-click, each drag is one gesture for
-    the host, and a click on the switch that changes it is one complete
-    gesture (begin, value, end).
+    the host, a drag with the right button changes nothing, and a click on
+    the switch that changes it is one complete gesture (begin, value, end).
 
     Message thread only, apart from the parameter's reports.
 */

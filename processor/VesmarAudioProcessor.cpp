@@ -81,6 +81,10 @@ VesmarAudioProcessor::VesmarAudioProcessor()
 
     addTrajectoryParametersToRandomizer();
 
+    // The editor's typeface has the framework list the system's fonts from
+    // names it does not check: without names it can take there is no editor.
+    offersEditor = SystemFontsCheck::passes();
+
     if (const auto presetsFolder = getPresetsDirectory(); presetsFolder != juce::File())
         presetsFolder.createDirectory();
 
@@ -352,14 +356,12 @@ bool VesmarAudioProcessor::acceptsMidi() const               { return true; }
 bool VesmarAudioProcessor::producesMidi() const              { return false; }
 
 // Every open of the editor builds a new one; the wrapper owns and deletes it.
-// Its typeface has the framework list the system's fonts from names it does
-// not check, so without names it can take there is no editor.
 juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()
 {
-    return SystemFontsCheck::passes() ? new VesmarAudioProcessorEditor (*this) : nullptr;
+    return offersEditor ? new VesmarAudioProcessorEditor (*this) : nullptr;
 }
 
-bool VesmarAudioProcessor::hasEditor() const    { return SystemFontsCheck::passes(); }
+bool VesmarAudioProcessor::hasEditor() const    { return offersEditor; }
 
 int VesmarAudioProcessor::getNumPrograms()                                   { return 1; }
 int VesmarAudioProcessor::getCurrentProgram()                                { return 0; }

@@ -10,6 +10,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +120,27 @@ TEST (SystemFontsCheck, TheEnvironmentAndTheFoldersDecide)
     makeFile (badFont);
     EXPECT_FALSE (SystemFontsCheck::passes());
     unlink (badFont.c_str());
+}
+
+TEST (SystemFontsCheck, AnInstanceGivesTheHostTheSameAnswerEveryTime)
+{
+    // The host reads the flag once, at opening; the framework asks again
+    // when it makes the editor, and the two answers must agree.
+    TemporaryFolder home, fonts;
+    fillWithFonts (pathOf (fonts));
+
+    const ScopedEnvironmentVariable fontPath ("JUCE_FONT_PATH", pathOf (fonts));
+    std::unique_ptr<VesmarAudioProcessor> builtWithoutEditor;
+
+    {
+        const ScopedEnvironmentVariable badHome ("HOME", pathOf (home) + "/h\xe0me");
+        builtWithoutEditor = std::make_unique<VesmarAudioProcessor>();
+    }
+
+    const ScopedEnvironmentVariable goodHome ("HOME", pathOf (home));
+    ASSERT_TRUE (SystemFontsCheck::passes());
+    EXPECT_FALSE (builtWithoutEditor->hasEditor());
+    EXPECT_EQ (builtWithoutEditor->createEditor(), nullptr);
 }
 
 TEST (SystemFontsCheck, AWorkingFolderThatIsNotUtf8MeansNoEditor)

@@ -425,6 +425,26 @@ TEST_F (EditorTest, AKnobsDragAndTheSwitchsClickAreOneGestureEachForTheHost)
     EXPECT_EQ (host.count (editortest::HostRecorder::Kind::begin, trajectory->getParameterIndex()), 0);
 }
 
+TEST_F (EditorTest, AKnobMovedWithTheRightButtonLeavesItsParameterAlone)
+{
+    const auto previousModifiers = juce::ModifierKeys::currentModifiers;
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+    for (const auto& k : knobParameters)
+    {
+        auto& knob = childAs<hlvn::HlvnKnob> (k.childIndex);
+        auto* parameter = processor.parameters.getParameter (k.parameterID);
+        parameter->setValueNotifyingHost (0.25f);
+        const auto held = parameter->getValue();
+
+        knob.setValue (parameter->convertFrom0to1 (0.75f), juce::sendNotificationSync);
+        EXPECT_EQ (parameter->getValue(), held) << k.parameterID;
+    }
+
+    juce::ModifierKeys::currentModifiers = previousModifiers;
+    EXPECT_TRUE (knobsShowTheirParameters());
+}
+
 TEST_F (EditorTest, TheConnectorBarJoinsTheTwoTrajectoryButtons)
 {
     EXPECT_EQ (editor->getConnectorBounds(), juce::Rectangle<float> (53.0f, 252.0f, 2.0f, 86.0f));
