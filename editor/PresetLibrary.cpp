@@ -34,13 +34,13 @@ namespace
         struct stat info {};
 
         if (stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode)
-            || (juce::uint64) info.st_size > PresetLibrary::maxFileBytes)
+            || (juce::uint64) info.st_size > PresetFileFormat::maxFileBytes)
             return false;
 
         const Descriptor descriptor { open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
 
         if (descriptor.fd < 0 || fstat (descriptor.fd, &info) != 0 || ! S_ISREG (info.st_mode)
-            || (juce::uint64) info.st_size > PresetLibrary::maxFileBytes)
+            || (juce::uint64) info.st_size > PresetFileFormat::maxFileBytes)
             return false;
 
         // One byte more than the file holds tells a file that grew meanwhile.
@@ -228,14 +228,9 @@ std::unique_ptr<juce::XmlElement> PresetLibrary::readPresetFile (const juce::Fil
     return XmlScreen::parse (text, size, PresetFileFormat::getReaderLimits());
 }
 
-juce::XmlElement::TextFormat PresetLibrary::getFileFormat()
-{
-    return PresetFileFormat::getTextFormat();
-}
-
 bool PresetLibrary::writePresetFile (const juce::XmlElement& preset, const juce::File& file)
 {
     // The framework writes a temporary file first and moves it into place only
     // when everything was written.
-    return preset.writeTo (file, getFileFormat());
+    return preset.writeTo (file, PresetFileFormat::getTextFormat());
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "processor/PresetFileFormat.h"
-
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
@@ -24,9 +22,6 @@
 class PresetLibrary
 {
 public:
-    /** The largest preset file that is read (see PresetFileFormat). */
-    static constexpr size_t maxFileBytes = PresetFileFormat::maxFileBytes;
-
     explicit PresetLibrary (const juce::File& directory);
 
     const juce::File& getDirectory() const noexcept    { return directory; }
@@ -100,13 +95,8 @@ public:
         a pipe or a device never keeps the caller waiting. */
     static std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file);
 
-    /** How preset files are written: an XML declaration with the encoding
-        UTF-8, an empty line, a line holding a single space, then the element
-        indented, attribute lists wrapped after 60 characters, every line
-        ending in CR LF. */
-    static juce::XmlElement::TextFormat getFileFormat();
-
-    /** Writes the preset; the target stays as it was when writing fails. */
+    /** Writes the preset in the preset file format (see PresetFileFormat);
+        the target stays as it was when writing fails. */
     static bool writePresetFile (const juce::XmlElement& preset, const juce::File& file);
 
 private:

@@ -131,7 +131,6 @@ private:
         when it cannot be read or is refused. Throws nothing. */
     bool loadPresetFile (const juce::String& name, const juce::File& file);
 
-
     VesmarAudioProcessor& processor;
 
     hlvn::HVLook look;

@@ -1,12 +1,10 @@
 #include "processor/CrashLog.h"
 
+#include "processor/CrashSignalHandler.h"
 #include "processor/ProductConstants.h"
 #include "processor/UserApplicationData.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 #if JUCE_LINUX
  #include <sys/sysinfo.h>
@@ -22,13 +20,7 @@ std::optional<juce::File> CrashLog::getLogFile()
 
 bool CrashLog::canBeOpenedSafely (const juce::File& file)
 {
-    const auto* path = file.getFullPathName().toRawUTF8();
-    struct stat status {};
-
-    if (lstat (path, &status) != 0)
-        return errno == ENOENT;
-
-    return stat (path, &status) == 0 && S_ISREG (status.st_mode);
+    return CrashSignalHandler::inspectLogPlace (file.getFullPathName().toRawUTF8()) != CrashSignalHandler::LogPlace::other;
 }
 
 std::unique_ptr<juce::FileLogger> CrashLog::openLogger (const juce::File& file)

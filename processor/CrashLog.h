@@ -32,8 +32,9 @@ public:
     /** The log file; nothing when there is no application-data folder. */
     static std::optional<juce::File> getLogFile();
 
-    /** Whether the file is missing or a regular file (a link to one will do):
-        nothing else may be handed to the framework's logger. */
+    /** Whether the file is missing or a regular file (a link to one will do),
+        as the crash handler asks it: nothing else may be handed to the
+        framework's logger. */
     static bool canBeOpenedSafely (const juce::File& file);
 
     /** Opens the log file with the framework's logger, which appends its header. */

@@ -110,32 +110,28 @@ namespace
         }
     }
 
-    /** Opens the log for appending, only when it is a regular file (a link to
-        one will do) or missing: a FIFO would block or feed a reader, and a
-        device or a folder is no log. -1 when there is none to write. */
+    /** Opens the log for appending, only where inspectLogPlace allows it; -1
+        when there is none to write. */
     int openLog (const char* path) noexcept
     {
         makeFoldersAbove (path);
 
         constexpr int appending = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-        struct stat status {};
         int file = -1;
 
-        if (lstat (path, &status) != 0)
+        switch (CrashSignalHandler::inspectLogPlace (path))
         {
-            if (errno != ENOENT)
-                return -1;
-
             // Missing: made here, refusing anything that appears meanwhile.
-            file = open (path, appending | O_CREAT | O_EXCL, 0644);
-        }
-        else if (stat (path, &status) == 0 && S_ISREG (status.st_mode))
-        {
-            file = open (path, appending);
+            case CrashSignalHandler::LogPlace::missing:     file = open (path, appending | O_CREAT | O_EXCL, 0644); break;
+            case CrashSignalHandler::LogPlace::regularFile: file = open (path, appending); break;
+            case CrashSignalHandler::LogPlace::other:       break;
         }
 
         if (file < 0)
             return -1;
+
+        // What was opened is looked at again, in case the place changed meanwhile.
+        struct stat status {};
 
         if (fstat (file, &status) != 0 || ! S_ISREG (status.st_mode))
         {
@@ -237,6 +233,16 @@ void CrashSignalHandler::handleCrash (void* signalNumber) noexcept
 
     if (const auto* prepared = published.load (std::memory_order_acquire))
         writeLog (*prepared);
+}
+
+CrashSignalHandler::LogPlace CrashSignalHandler::inspectLogPlace (const char* path) noexcept
+{
+    struct stat status {};
+
+    if (lstat (path, &status) != 0)
+        return errno == ENOENT ? LogPlace::missing : LogPlace::other;
+
+    return stat (path, &status) == 0 && S_ISREG (status.st_mode) ? LogPlace::regularFile : LogPlace::other;
 }
 
 PreparedCrashLog& CrashSignalHandler::getRecordForPreparation() noexcept

@@ -33,6 +33,14 @@ public:
     /** How long the handler may take before the watchdog ends the process. */
     static constexpr unsigned int watchdogSeconds = 1;
 
+    /** What stands at the log's place. Only a regular file (a link to one will
+        do) is written to, or a missing one made: a FIFO would block the writer
+        or feed whoever reads it, and a device or a folder is no log. Safe
+        inside a signal handler, so the handler and the editor's menu ask the
+        same question the same way. */
+    enum class LogPlace { missing, regularFile, other };
+    static LogPlace inspectLogPlace (const char* path) noexcept;
+
     //==============================================================================
     /** Where the next preparation is written: never the record a handler may
         be reading. One preparation at a time (callers serialise). */

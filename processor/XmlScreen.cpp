@@ -333,11 +333,6 @@ size_t XmlScreen::textLength (const char* text, size_t numBytes) noexcept
     return numBytes;
 }
 
-bool XmlScreen::isValidUtf8 (const char* text, size_t numBytes) noexcept
-{
-    return Utf8Text::isValid (text, numBytes);
-}
-
 bool XmlScreen::accepts (const char* text, size_t numBytes)
 {
     return accepts (text, numBytes, Limits());
@@ -350,7 +345,7 @@ bool XmlScreen::accepts (const char* text, size_t numBytes, const Limits& limits
 
     const auto length = textLength (text, numBytes);
 
-    return isValidUtf8 (text, length)
+    return Utf8Text::isValid (text, length)
         && MarkupScanner (text, length, limits).run();
 }
 

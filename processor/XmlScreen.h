@@ -71,6 +71,4 @@ public:
     /** The length of the text up to (not including) its first zero byte. */
     static size_t textLength (const char* text, size_t numBytes) noexcept;
 
-    /** True when the bytes are complete, strictly valid UTF-8. */
-    static bool isValidUtf8 (const char* text, size_t numBytes) noexcept;
 };

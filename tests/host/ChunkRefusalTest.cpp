@@ -3,8 +3,8 @@
 // (a host written in C): each is refused, the process lives, and the chunk the
 // plug-in gives afterwards is the one it gave before, byte for byte.
 
-#include "tests/host/ChunkText.h"
 #include "tests/host/PluginUnderTest.h"
+#include "tests/support/ChunkBytes.h"
 #include "tests/support/TestNames.h"
 #include "tools/host/PluginChunk.h"
 
@@ -16,26 +16,19 @@
 namespace
 {
     using vesmarhost::VstPluginInstance;
-    using vesmarhosttest::chunkWithText;
-    using vesmarhosttest::textOf;
+    using vesmartest::chunkWithText;
+    using vesmartest::textOf;
 
     /** What a C host does: nothing catches an exception that leaves the plug-in,
         so one ends the process (here through std::terminate). */
-    void setChunkWithoutHandler (VstPluginInstance& plugin, std::vector<char> chunk) noexcept
+    void setChunkWithoutHandler (VstPluginInstance& plugin, const std::vector<char>& chunk) noexcept
     {
-        plugin.dispatch (effSetChunk, 0, (VstIntPtr) chunk.size(), chunk.data());
+        vesmarhost::PluginChunk::load (plugin, chunk);
     }
 
     std::vector<char> getChunkWithoutHandler (VstPluginInstance& plugin) noexcept
     {
-        void* data = nullptr;
-        const auto size = plugin.dispatch (effGetChunk, 0, 0, &data);
-
-        if (size <= 0 || data == nullptr)
-            return {};
-
-        auto* bytes = static_cast<const char*> (data);
-        return { bytes, bytes + size };
+        return vesmarhost::PluginChunk::save (plugin);
     }
 
     struct Row

@@ -2,7 +2,7 @@
 // the host restores another, and chunks that a host should never send change
 // nothing.
 
-#include "tests/host/ChunkText.h"
+#include "tests/support/ChunkBytes.h"
 #include "tests/host/PluginUnderTest.h"
 #include "tools/host/PluginChunk.h"
 
@@ -15,8 +15,8 @@ using vesmarhost::PluginChunk;
 
 namespace
 {
-    using vesmarhosttest::chunkWithText;
-    using vesmarhosttest::textOf;
+    using vesmartest::chunkWithText;
+    using vesmartest::textOf;
 
     std::vector<char> withPresetName (const std::vector<char>& chunk, const std::string& name)
     {

@@ -4,6 +4,7 @@
 // without an exception and without a change, and the valid preset beside
 // them still loads. Runs under AddressSanitizer too.
 
+#include "processor/PresetFileFormat.h"
 #include "tests/presets/PresetsFixture.h"
 #include "tests/support/TestNames.h"
 
@@ -36,7 +37,7 @@ namespace
     std::string presetWithBase64Attribute (const Row& row)
     {
         VesmarAudioProcessor source;
-        auto text = source.createStateTree (false).createXml()->toString (PresetLibrary::getFileFormat()).toStdString();
+        auto text = source.createStateTree (false).createXml()->toString (PresetFileFormat::getTextFormat()).toStdString();
         const auto attribute = std::string (" base64:x=\"") + row.size + "\"";
 
         if (std::strcmp (row.element, "Extra") == 0)

@@ -2,6 +2,7 @@
 // leave everything as it was, and absurd values end within the engine's limits.
 // Runs under AddressSanitizer and UndefinedBehaviorSanitizer too.
 
+#include "processor/PresetFileFormat.h"
 #include "tests/presets/PresetsFixture.h"
 #include "tests/state/HostileChunks.h"
 
@@ -28,7 +29,7 @@ namespace
     {
         VesmarAudioProcessor source;
         const auto xml = source.createStateTree (false).createXml();
-        return xml->toString (PresetLibrary::getFileFormat()).toStdString();
+        return xml->toString (PresetFileFormat::getTextFormat()).toStdString();
     }
 
     const HostileFile hostileFiles[] =
@@ -40,7 +41,7 @@ namespace
         { "cut inside a character", [] { return std::string ("<Vesmar><Metadata preset_name=\"caf\xc3"); }, Outcome::unchanged },
         { "invalid utf-8", [] { return std::string ("<Vesmar><Notes text=\"\xc0\xaf\xff\"/></Vesmar>"); }, Outcome::unchanged },
         { "only a declaration", [] { return std::string ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n \r\n"); }, Outcome::unchanged },
-        { "huge", [] { return "<Vesmar>" + std::string (PresetLibrary::maxFileBytes + 1, ' ') + "</Vesmar>"; }, Outcome::unchanged },
+        { "huge", [] { return "<Vesmar>" + std::string (PresetFileFormat::maxFileBytes + 1, ' ') + "</Vesmar>"; }, Outcome::unchanged },
         { "deep nesting", [] { return HostileChunks::deepNesting (100000); }, Outcome::unchanged },
         { "nesting deeper than the host state allows", [] { return HostileChunks::deepNesting (40); }, Outcome::unchanged },
         { "entity expansion", [] { return HostileChunks::entityExpansion(); }, Outcome::unchanged },

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/PresetLibrary.h"
+#include "processor/PresetFileFormat.h"
 #include "tests/presets/PresetsFixture.h"
 
 #include <chrono>
@@ -328,11 +329,11 @@ TEST (PresetLibrary, RefusesWhatIsNoOrdinaryFileOfSensibleSize)
         juce::FileOutputStream out (huge);
         ASSERT_TRUE (out.openedOk());
         out << "<Vesmar>";
-        const std::string padding (PresetLibrary::maxFileBytes - 17, ' ');
+        const std::string padding (PresetFileFormat::maxFileBytes - 17, ' ');
         out.write (padding.data(), padding.size());
         out << "</Vesmar>";
     }
-    ASSERT_EQ (huge.getSize(), (juce::int64) PresetLibrary::maxFileBytes);
+    ASSERT_EQ (huge.getSize(), (juce::int64) PresetFileFormat::maxFileBytes);
     EXPECT_NE (PresetLibrary::readPresetFile (huge), nullptr);
     huge.appendText (" ");
     EXPECT_EQ (PresetLibrary::readPresetFile (huge), nullptr);

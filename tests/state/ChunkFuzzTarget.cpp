@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const bool isChunk = size >= 4 && std::memcmp (data, "VC2!", 4) == 0;
 
     const auto bytes = isChunk ? std::vector<char> (data, data + size)
-                               : ChunkFuzzing::wrap (std::string (reinterpret_cast<const char*> (data), size));
+                               : vesmartest::chunkWithText (std::string (reinterpret_cast<const char*> (data), size));
 
     if (! fuzzing.feeder.restoreAndProcess (bytes.data(), bytes.size()))
         std::abort();

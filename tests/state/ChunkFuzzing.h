@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ChunkBytes.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -96,24 +98,10 @@ public:
             default: break;
         }
 
-        chunk = wrap (text);
+        chunk = vesmartest::chunkWithText (text);
 
         if (random.nextInt (16) == 0)
             changeHeader (chunk, random);
-    }
-
-    /** A text wrapped as a chunk: magic, length, text, zero byte. */
-    static std::vector<char> wrap (const std::string& text)
-    {
-        std::vector<char> bytes { 'V', 'C', '2', '!' };
-        const auto length = (juce::uint32) text.size();
-
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back ((char) ((length >> (8 * i)) & 0xffu));
-
-        bytes.insert (bytes.end(), text.begin(), text.end());
-        bytes.push_back (0);
-        return bytes;
     }
 
 private:

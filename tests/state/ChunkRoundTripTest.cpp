@@ -75,7 +75,7 @@ namespace
             const auto* data = static_cast<const char*> (bytes.getData());
             const std::vector<char> input (data, data + bytes.getSize());
             const bool isChunk = input.size() >= 4 && std::string (data, 4) == "VC2!";
-            corpus.add (entry.getFile().getFileName().toStdString(), isChunk ? input : ChunkFuzzing::wrap ({ data, bytes.getSize() }));
+            corpus.add (entry.getFile().getFileName().toStdString(), isChunk ? input : vesmartest::chunkWithText ({ data, bytes.getSize() }));
         }
 
         return corpus;

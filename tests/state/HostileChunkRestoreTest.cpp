@@ -9,10 +9,7 @@
 
 namespace
 {
-    std::string textOf (const std::vector<char>& chunk)
-    {
-        return chunk.size() > 9 ? std::string (chunk.data() + 8, chunk.size() - 9) : std::string();
-    }
+    using vesmartest::textOf;
 
     std::vector<float> parameterValues (juce::AudioProcessor& processor)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ChunkBytes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
@@ -10,17 +12,14 @@
     engine's limits. */
 namespace HostileChunks
 {
+    /** The text as a chunk; a stored length of 0 or more stands in the header
+        in place of the text's own. */
     inline std::vector<char> wrap (const std::string& text, juce::int64 storedLength = -1)
     {
-        const auto length = (juce::uint32) (storedLength < 0 ? (juce::int64) text.size() : storedLength);
-        std::vector<char> bytes { 'V', 'C', '2', '!' };
+        if (storedLength < 0)
+            return vesmartest::chunkWithText (text);
 
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back ((char) ((length >> (8 * i)) & 0xffu));
-
-        bytes.insert (bytes.end(), text.begin(), text.end());
-        bytes.push_back (0);
-        return bytes;
+        return vesmartest::chunkWithText (text, (std::uint32_t) storedLength);
     }
 
     inline std::string repeated (const std::string& part, size_t times)

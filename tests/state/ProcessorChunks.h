@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ChunkBytes.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <string>
@@ -21,9 +23,5 @@ namespace ProcessorChunks
         processor.setStateInformation (chunk.data(), (int) chunk.size());
     }
 
-    /** The chunk's XML text; empty for a chunk too short to hold any. */
-    inline std::string textOf (const std::vector<char>& chunk)
-    {
-        return chunk.size() > 9 ? std::string (chunk.data() + 8, chunk.size() - 9) : std::string();
-    }
+    using vesmartest::textOf;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "processor/Utf8Text.h"
 #include "processor/XmlScreen.h"
 
 #include <string>
@@ -187,6 +188,8 @@ TEST (XmlScreen, TextEndsAtItsFirstZeroByte)
     EXPECT_FALSE (accepts (cut));
 }
 
+// The screen's first rule, and the check every name from the disk or the
+// environment passes before it becomes text.
 TEST (XmlScreen, Utf8Validation)
 {
     const std::pair<std::string, bool> cases[] = {
@@ -207,7 +210,7 @@ TEST (XmlScreen, Utf8Validation)
     };
 
     for (const auto& [bytes, valid] : cases)
-        EXPECT_EQ (XmlScreen::isValidUtf8 (bytes.data(), bytes.size()), valid) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+        EXPECT_EQ (Utf8Text::isValid (bytes.data(), bytes.size()), valid) << juce::String::toHexString (bytes.data(), (int) bytes.size());
 }
 
 // The framework's tree reader takes an attribute named "base64:NAME" as

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TemporaryFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -17,21 +16,10 @@ namespace vesmartest
     class HomeWithoutUtf8Path
     {
     public:
-        HomeWithoutUtf8Path()
-        {
-            if (auto* home = std::getenv ("HOME"))
-                previous = home;
-
-            setenv ("HOME", path().c_str(), 1);
-        }
+        HomeWithoutUtf8Path() = default;
 
         ~HomeWithoutUtf8Path()
         {
-            if (previous.has_value())
-                setenv ("HOME", previous->c_str(), 1);
-            else
-                unsetenv ("HOME");
-
             std::error_code ignored;
             std::filesystem::remove_all (path(), ignored);
         }
@@ -44,7 +32,7 @@ namespace vesmartest
 
     private:
         TemporaryFolder folder;
-        std::optional<std::string> previous;
+        ScopedEnvironmentVariable home { "HOME", path() };
 
         JUCE_DECLARE_NON_COPYABLE (HomeWithoutUtf8Path)
     };

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TemporaryFolder.h"
-
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 namespace vesmartest
 {
@@ -13,21 +10,7 @@ namespace vesmartest
     class TemporaryHome
     {
     public:
-        TemporaryHome()
-        {
-            if (auto* home = std::getenv ("HOME"))
-                previous = home;
-
-            setenv ("HOME", folder.get().getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~TemporaryHome()
-        {
-            if (previous.has_value())
-                setenv ("HOME", previous->c_str(), 1);
-            else
-                unsetenv ("HOME");
-        }
+        TemporaryHome() = default;
 
         juce::File crashLog() const
         {
@@ -36,7 +19,7 @@ namespace vesmartest
 
     private:
         TemporaryFolder folder;
-        std::optional<std::string> previous;
+        ScopedEnvironmentVariable home { "HOME", folder.get().getFullPathName().toStdString() };
 
         JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
     };
