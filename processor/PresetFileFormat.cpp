@@ -10,6 +10,13 @@ juce::XmlElement::TextFormat PresetFileFormat::getTextFormat()
     return format;
 }
 
+juce::MemoryBlock PresetFileFormat::toFileBytes (const juce::XmlElement& preset)
+{
+    juce::MemoryOutputStream out;
+    preset.writeTo (out, getTextFormat());
+    return out.getMemoryBlock();
+}
+
 XmlScreen::Limits PresetFileFormat::getReaderLimits()
 {
     XmlScreen::Limits limits;
@@ -19,6 +26,6 @@ XmlScreen::Limits PresetFileFormat::getReaderLimits()
 
 bool PresetFileFormat::wouldReadBack (const juce::XmlElement& preset)
 {
-    const auto text = preset.toString (getTextFormat());
-    return XmlScreen::accepts (text.toRawUTF8(), text.getNumBytesAsUTF8(), getReaderLimits());
+    const auto bytes = toFileBytes (preset);
+    return XmlScreen::accepts (static_cast<const char*> (bytes.getData()), bytes.getSize(), getReaderLimits());
 }
