@@ -12,7 +12,7 @@ juce::XmlElement::TextFormat PresetFileFormat::getTextFormat()
 
 juce::MemoryBlock PresetFileFormat::toFileBytes (const juce::XmlElement& preset)
 {
-    juce::MemoryOutputStream out;
+    juce::MemoryOutputStream out (8192);
     preset.writeTo (out, getTextFormat());
     return out.getMemoryBlock();
 }
@@ -26,6 +26,6 @@ XmlScreen::Limits PresetFileFormat::getReaderLimits()
 
 bool PresetFileFormat::wouldReadBack (const juce::XmlElement& preset)
 {
-    const auto bytes = toFileBytes (preset);
-    return XmlScreen::accepts (static_cast<const char*> (bytes.getData()), bytes.getSize(), getReaderLimits());
+    const auto text = preset.toString (getTextFormat());
+    return XmlScreen::accepts (text.toRawUTF8(), text.getNumBytesAsUTF8(), getReaderLimits());
 }
