@@ -86,7 +86,6 @@ int WholeFileWriter::createTemporaryFile (const std::string& folder, std::string
     static constexpr int attempts = 100;
 
     juce::Random random;
-    random.setSeedRandomly();
 
     const auto prefix = (folder == "/" ? std::string() : folder) + "/.vesmar-";
 
