@@ -3,6 +3,8 @@
 
 #include "tests/presets/PresetsFixture.h"
 
+#include <cmath>
+
 using namespace presetstest;
 
 namespace
@@ -197,3 +199,44 @@ TEST_F (PresetLoading, AFileGoneSinceTheListWasMadeChangesNothing)
     EXPECT_EQ (hostState (processor), before);
     EXPECT_EQ (currentName(), "INIT");
 }
+
+namespace
+{
+    /** Switches the processor on at the rate, as a host does, and plays a block. */
+    void switchOnAndPlay (VesmarAudioProcessor& processor, double rate)
+    {
+        processor.setRateAndBufferSizeDetails (rate, 256);
+        processor.prepareToPlay (rate, 256);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                buffer.setSample (ch, i, 0.25f * std::sin (0.02f * (float) i));
+
+        processor.processBlock (buffer, midi);
+    }
+
+    class PresetLoadedBeforeSwitchOn : public EditorFixture,
+                                       public ::testing::WithParamInterface<double>
+    {
+    };
+}
+
+TEST_P (PresetLoadedBeforeSwitchOn, PlaysAndSavesAsItWasSavedAtTheRateItIsSwitchedOnAt)
+{
+    VesmarAudioProcessor source;
+    switchOnAndPlay (source, GetParam());
+    const auto saved = writePresetOf (source, "Saved.vpst");
+
+    // The fixture's processor has never been switched on.
+    click (nextButton);
+    ASSERT_EQ (currentName(), "Saved");
+    switchOnAndPlay (processor, GetParam());
+
+    EXPECT_EQ (writePresetOf (processor, "Again.vpst").loadFileAsString(), saved.loadFileAsString());
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, PresetLoadedBeforeSwitchOn,
+                          ::testing::Values (44100.0, 48000.0, 88200.0, 96000.0, 192000.0));
