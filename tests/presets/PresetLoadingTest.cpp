@@ -2,8 +2,7 @@
 // children carried along, and a preset moving from one instance to another.
 
 #include "tests/presets/PresetsFixture.h"
-
-#include <cmath>
+#include "tests/support/SineBlocks.h"
 
 using namespace presetstest;
 
@@ -207,15 +206,7 @@ namespace
     {
         processor.setRateAndBufferSizeDetails (rate, 256);
         processor.prepareToPlay (rate, 256);
-
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (ch, i, 0.25f * std::sin (0.02f * (float) i));
-
-        processor.processBlock (buffer, midi);
+        vesmartest::playSineBlocks (processor);
     }
 
     class PresetLoadedBeforeSwitchOn : public EditorFixture,

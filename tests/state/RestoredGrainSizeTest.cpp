@@ -7,8 +7,8 @@
 
 #include "tests/processor/ProcessorTestPeer.h"
 #include "tests/state/ProcessorChunks.h"
+#include "tests/support/SineBlocks.h"
 
-#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,18 +49,6 @@ namespace
                                           + "\" speed=\"1\" size_rnd=\"0.1\" pole=\"0\" channel=\"0\"/></Vesmar>");
     }
 
-    void processBlock (VesmarAudioProcessor& processor)
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (ch, i, 0.25f * std::sin (0.02f * (float) i));
-
-        processor.processBlock (buffer, midi);
-    }
-
     void run (VesmarAudioProcessor& processor, const Action& action, float milliseconds)
     {
         switch (action.step)
@@ -80,7 +68,7 @@ namespace
                 break;
 
             case Step::block:
-                processBlock (processor);
+                vesmartest::playSineBlocks (processor);
                 break;
         }
     }
@@ -152,7 +140,7 @@ TEST_P (RestoredGrainSize, PlaysAndSavesAtTheRightRate)
     EXPECT_EQ (savedSize (processor), asSaved (expectedSaved));
 
     // What the next block plays is what was saved.
-    processBlock (processor);
+    vesmartest::playSineBlocks (processor);
     EXPECT_EQ (VesmarAudioProcessorTestPeer (processor).granulizer (0, 0).getSettings().size, expectedSize);
 }
 
