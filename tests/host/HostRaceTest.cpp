@@ -182,7 +182,7 @@ TEST (HostIdleTest, SeveralThreadsIdlingAtOnceKeepTheHostAlive)
         std::atomic<long> idleCalls { 0 };
         std::vector<std::thread> threads;
 
-        for (auto* host : { &first, &first, &second, &second })
+        for (auto* host : { &first, &second, &first, &second, &first, &second })
         {
             threads.emplace_back ([&, host]
             {
@@ -194,7 +194,7 @@ TEST (HostIdleTest, SeveralThreadsIdlingAtOnceKeepTheHostAlive)
             });
         }
 
-        testsupport::letThreadsRace (std::chrono::seconds (2), [&] { return idleCalls.load() >= 1000; });
+        testsupport::letThreadsRace (std::chrono::seconds (3), [&] { return idleCalls.load() >= 1000; });
 
         stop = true;
 

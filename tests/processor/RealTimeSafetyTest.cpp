@@ -40,8 +40,11 @@ protected:
 TEST_F (RealTimeSafetyTest, CounterSeesAllocations)
 {
     AllocationCounter counter;
-    auto* block = std::malloc (16);
-    auto* object = new int (3);
+
+    // Kept where the compiler must assume they are read, so that it cannot
+    // leave out the allocations.
+    void* volatile block = std::malloc (16);
+    int* volatile object = new int (3);
     EXPECT_EQ (counter.count(), 2);
     delete object;
     std::free (block);
