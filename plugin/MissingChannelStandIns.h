@@ -28,7 +28,14 @@ public:
     template <typename Sample>
     static bool areAllThere (Sample* const* channels, int numChannels) noexcept
     {
-        return numChannels == 0 || (channels != nullptr && std::find (channels, channels + numChannels, nullptr) == channels + numChannels);
+        if (channels == nullptr)
+            return numChannels == 0;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            if (channels[channel] == nullptr)
+                return false;
+
+        return true;
     }
 
     /** The host's input channels from `offset` on, for `length` samples (at

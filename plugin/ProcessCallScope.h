@@ -20,8 +20,17 @@ class ProcessCallScope
 {
 public:
     /** Marks the calling thread as inside a process call of `owner`. */
-    explicit ProcessCallScope (const void* owner) noexcept;
-    ~ProcessCallScope();
+    explicit ProcessCallScope (const void* ownerOfTheCall) noexcept
+        : owner (ownerOfTheCall),
+          outer (innermost)
+    {
+        innermost = this;
+    }
+
+    ~ProcessCallScope()
+    {
+        innermost = outer;
+    }
 
     /** The innermost process call of `owner` that the calling thread is
         inside, or nullptr when it is inside none. */
@@ -46,8 +55,11 @@ public:
     const Requests& getRequests() const noexcept    { return requests; }
 
 private:
+    // The calling thread's innermost scope (defined here, so that the
+    // process calls reach it without a call).
+    static inline thread_local ProcessCallScope* innermost = nullptr;
+
     const void* const owner;
-    ProcessCallScope*& innermost;    // this thread's own
     ProcessCallScope* const outer;
     Requests requests;
 

@@ -187,22 +187,22 @@ namespace
 
     const RequestFromInside requestsFromInside[] =
     {
-        { "SwitchOffWhenAskedForTheTime",           audioMasterGetTime, true,  switchOff,       0, Afterwards::silent },
-        { "SwitchOnWhenAskedForTheTime",            audioMasterGetTime, true,  switchOn,        0, Afterwards::processes },
-        { "SwitchOffAndOnWhenAskedForTheTime",      audioMasterGetTime, true,  switchOffAndOn,  0, Afterwards::processes },
-        { "BlockSizeWhenAskedForTheTime",           audioMasterGetTime, true,  newBlockSize,    0, Afterwards::processes },
-        { "RateWhenAskedForTheTime",                audioMasterGetTime, true,  newRate,         0, Afterwards::processes },
-        { "SwitchOffWhenAskedForTheLevel",          audioMasterGetCurrentProcessLevel, true, switchOff,    0, Afterwards::silent },
-        { "BlockSizeWhenAskedForTheLevel",          audioMasterGetCurrentProcessLevel, true, newBlockSize, 0, Afterwards::processes },
-        { "RateWhenAskedForTheLevel",               audioMasterGetCurrentProcessLevel, true, newRate,      0, Afterwards::processes },
-        { "RateWhenToldOfMidiBeforeAnySwitchOn",    audioMasterWantMidi, false, newRate,        0, Afterwards::processes },
-        { "SwitchOnWhenToldOfMidiBeforeAnySwitchOn", audioMasterWantMidi, false, switchOn,      0, Afterwards::processes },
-        { "SwitchOffWhenToldOfMidiBeforeAnySwitchOn", audioMasterWantMidi, false, switchOff,    0, Afterwards::silent },
-        { "EditorRectangleWhenAskedForTheTime",     audioMasterGetTime, true,  askForTheEditorsRectangle, 0, Afterwards::processes },
-        { "EditorOpenWhenAskedForTheTime",          audioMasterGetTime, true,  openTheEditor,   0, Afterwards::processes },
-        { "EditorIdleWhenAskedForTheTime",          audioMasterGetTime, true,  idleTheEditor,   0, Afterwards::processes },
-        { "EditorCloseWhenAskedForTheTime",         audioMasterGetTime, true,  closeTheEditor,  0, Afterwards::processes },
-        { "CloseWhenAskedForTheTime",               audioMasterGetTime, true,  closeThePlugin,  1, Afterwards::closed },
+        { "SwitchOffWhenAskedForTheTime",             audioMasterGetTime,                true,  switchOff,                 0, Afterwards::silent },
+        { "SwitchOnWhenAskedForTheTime",              audioMasterGetTime,                true,  switchOn,                  0, Afterwards::processes },
+        { "SwitchOffAndOnWhenAskedForTheTime",        audioMasterGetTime,                true,  switchOffAndOn,            0, Afterwards::processes },
+        { "BlockSizeWhenAskedForTheTime",             audioMasterGetTime,                true,  newBlockSize,              0, Afterwards::processes },
+        { "RateWhenAskedForTheTime",                  audioMasterGetTime,                true,  newRate,                   0, Afterwards::processes },
+        { "SwitchOffWhenAskedForTheLevel",            audioMasterGetCurrentProcessLevel, true,  switchOff,                 0, Afterwards::silent },
+        { "BlockSizeWhenAskedForTheLevel",            audioMasterGetCurrentProcessLevel, true,  newBlockSize,              0, Afterwards::processes },
+        { "RateWhenAskedForTheLevel",                 audioMasterGetCurrentProcessLevel, true,  newRate,                   0, Afterwards::processes },
+        { "RateWhenToldOfMidiBeforeAnySwitchOn",      audioMasterWantMidi,               false, newRate,                   0, Afterwards::processes },
+        { "SwitchOnWhenToldOfMidiBeforeAnySwitchOn",  audioMasterWantMidi,               false, switchOn,                  0, Afterwards::processes },
+        { "SwitchOffWhenToldOfMidiBeforeAnySwitchOn", audioMasterWantMidi,               false, switchOff,                 0, Afterwards::silent },
+        { "EditorRectangleWhenAskedForTheTime",       audioMasterGetTime,                true,  askForTheEditorsRectangle, 0, Afterwards::processes },
+        { "EditorOpenWhenAskedForTheTime",            audioMasterGetTime,                true,  openTheEditor,             0, Afterwards::processes },
+        { "EditorIdleWhenAskedForTheTime",            audioMasterGetTime,                true,  idleTheEditor,             0, Afterwards::processes },
+        { "EditorCloseWhenAskedForTheTime",           audioMasterGetTime,                true,  closeTheEditor,            0, Afterwards::processes },
+        { "CloseWhenAskedForTheTime",                 audioMasterGetTime,                true,  closeThePlugin,            1, Afterwards::closed },
     };
 }
 

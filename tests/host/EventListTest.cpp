@@ -142,8 +142,8 @@ TEST_F (PluginTest, FloodsOfNotesCostTheAudioThreadLittle)
 //==============================================================================
 // Event lists that would make the framework grow its MIDI buffer on the audio
 // thread: system-exclusive messages up to the largest size a host may send,
-// alone or after many notes. The audio thread allocates nothing
-// for them, while the plug-in is on. Each row runs in a child process.
+// alone or after many notes. While the plug-in is on, the audio thread
+// allocates nothing for them. Each row runs in a child process.
 namespace
 {
     struct ListWithoutAllocation
@@ -160,8 +160,8 @@ namespace
 
     const ListWithoutAllocation listsWithoutAllocation[] =
     {
-        { "LargestSysEx",                0,                                      65535 },
-        { "SysExAmongNotes",             VstEventScreen::maximumEventsPerBlock / 2, 2048 },
+        { "LargestSysEx",     0,                                          65535 },
+        { "SysExAmongNotes",  VstEventScreen::maximumEventsPerBlock / 2,  2048 },
     };
 }
 
