@@ -110,7 +110,8 @@ VstIntPtr VstBoundaryGuard::dispatch (int opcode, int index, VstIntPtr value, vo
         return 0;
 
     if (auto* call = ProcessCallScope::ofThisThread (this))
-        return dispatchFromProcessCall (*call, opcode, index, value, ptr, opt);
+        if (const auto answer = answerFromInside (*call, opcode, index, value, opt))
+            return *answer;
 
     switch (opcode)
     {
@@ -130,7 +131,7 @@ VstIntPtr VstBoundaryGuard::dispatch (int opcode, int index, VstIntPtr value, vo
     }
 }
 
-VstIntPtr VstBoundaryGuard::dispatchFromProcessCall (ProcessCallScope& call, int opcode, int index, VstIntPtr value, void* ptr, float opt)
+std::optional<VstIntPtr> VstBoundaryGuard::answerFromInside (ProcessCallScope& call, int opcode, int index, VstIntPtr value, float opt)
 {
     // The host answers a callback the framework makes while it processes on
     // this thread: nothing here may wait for that process call.
@@ -148,9 +149,6 @@ VstIntPtr VstBoundaryGuard::dispatchFromProcessCall (ProcessCallScope& call, int
             announcedSampleRate = opt;
             return 0;
 
-        case effProcessEvents:
-            return handOnEvents (index, value, ptr, opt);
-
         default:
             break;
     }
@@ -159,7 +157,7 @@ VstIntPtr VstBoundaryGuard::dispatchFromProcessCall (ProcessCallScope& call, int
     if (VstRequestTable::concernsEditor (opcode, index, value))
         return 0;
 
-    return forward (opcode, index, value, ptr, opt);
+    return std::nullopt;
 }
 
 VstIntPtr VstBoundaryGuard::forward (int opcode, int index, VstIntPtr value, void* ptr, float opt)

@@ -8,6 +8,7 @@
 #include "pluginterfaces/vst2.x/aeffectx.h"
 
 #include <atomic>
+#include <optional>
 
 /** Stands between the host and the framework's VST 2.4 wrapper, which ships
     in the library and breaks on what real hosts do. The host keeps the effect
@@ -76,8 +77,12 @@ private:
 
     //==============================================================================
     VstIntPtr dispatch (int opcode, int index, VstIntPtr value, void* ptr, float opt);
-    VstIntPtr dispatchFromProcessCall (ProcessCallScope& call, int opcode, int index, VstIntPtr value, void* ptr, float opt);
     VstIntPtr forward (int opcode, int index, VstIntPtr value, void* ptr, float opt);
+
+    /** The answer to a request made from inside a process call on this
+        thread, for the requests that get another one there; nothing for the
+        rest, which are served as from any other thread. */
+    std::optional<VstIntPtr> answerFromInside (ProcessCallScope& call, int opcode, int index, VstIntPtr value, float opt);
 
     VstIntPtr switchOnOrOff (bool on);
     VstIntPtr setBlockSize (VstIntPtr size);
