@@ -56,8 +56,11 @@ public:
 
 private:
     // The calling thread's innermost scope (defined here, so that the
-    // process calls reach it without a call).
-    static inline thread_local ProcessCallScope* innermost = nullptr;
+    // process calls reach it without a call). In the thread's storage from
+    // the thread's start: the storage of a library loaded at run time is
+    // otherwise allocated on a thread's first use, which for a new audio
+    // thread would be inside its first process call.
+    [[gnu::tls_model ("initial-exec")]] static inline thread_local ProcessCallScope* innermost = nullptr;
 
     const void* const owner;
     ProcessCallScope* const outer;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -286,3 +287,36 @@ TEST_P (MissingChannelsTest, SilenceStandsInForMissingInputsAndMissingOutputsGet
 
 INSTANTIATE_TEST_SUITE_P (Table, MissingChannelsTest, ::testing::ValuesIn (missingChannelRows),
                           [] (const auto& test) { return std::string (test.param.name); });
+
+//==============================================================================
+// Hosts start a new audio thread when their audio device restarts. The first
+// process call on it allocates nothing either: what the guard keeps per
+// thread lives in the thread's storage from its start, never made on first
+// use, as storage of a library loaded at run time otherwise is.
+TEST (NewAudioThread, ItsFirstProcessCallAllocatesNothing)
+{
+    EXPECT_EQ (vesmarhosttest::runInChildProcess ([&]
+    {
+        constexpr int blockLength = 512;
+        vesmarhosttest::ScriptedHost host;
+        ASSERT_TRUE (host.isLoaded());
+        host.prepare ((float) sampleRate, blockLength);
+
+        HostBuffers buffers (BufferLayout::separate, blockLength);
+        buffers.fill();
+        host.process (buffers.getInputs(), buffers.getOutputs(), blockLength);
+
+        long allocated = -1;
+
+        std::thread audioThread ([&]
+        {
+            testsupport::AllocationCounter allocations;
+            host.process (buffers.getInputs(), buffers.getOutputs(), blockLength);
+            allocated = allocations.count();
+        });
+
+        audioThread.join();
+        EXPECT_EQ (allocated, 0);
+        EXPECT_TRUE (buffers.outputsAreFinite());
+    }), 0);
+}
