@@ -1,17 +1,17 @@
 #include "processor/VesmarAudioProcessor.h"
 
-#include "editor/SystemFontsCheck.h"
+#include "platform/SystemFontsCheck.h"
 #include "editor/VesmarAudioProcessorEditor.h"
 
 #include "engine/ResonatorLanes.h"
 #include "processor/EngineRandomizer.h"
-#include "processor/NumberText.h"
+#include "processor/state/NumberText.h"
 #include "processor/PresetsLocation.h"
 #include "processor/ProcessingLimits.h"
 #include "processor/ProductConstants.h"
-#include "processor/RestoredParameterValues.h"
-#include "processor/SaveForecast.h"
-#include "processor/StateChunk.h"
+#include "processor/state/RestoredParameterValues.h"
+#include "processor/state/SaveForecast.h"
+#include "processor/state/StateChunk.h"
 
 #include <cmath>
 #include <limits>
