@@ -1,9 +1,7 @@
 #include "processor/VesmarAudioProcessor.h"
 
-#include "platform/SystemFontsCheck.h"
-#include "editor/VesmarAudioProcessorEditor.h"
-
 #include "engine/ResonatorLanes.h"
+#include "platform/SystemFontsCheck.h"
 #include "processor/EngineRandomizer.h"
 #include "processor/state/NumberText.h"
 #include "processor/PresetsLocation.h"
@@ -354,12 +352,6 @@ double VesmarAudioProcessor::getTailLengthSeconds() const    { return std::numer
 
 bool VesmarAudioProcessor::acceptsMidi() const               { return true; }
 bool VesmarAudioProcessor::producesMidi() const              { return false; }
-
-// Every open of the editor builds a new one; the wrapper owns and deletes it.
-juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()
-{
-    return offersEditor ? new VesmarAudioProcessorEditor (*this) : nullptr;
-}
 
 bool VesmarAudioProcessor::hasEditor() const    { return offersEditor; }
 
@@ -879,10 +871,4 @@ void VesmarAudioProcessor::resetTrajectory() noexcept
     padY.exchange (getRawValue (ParameterSet::yPos));
     dirX = true;
     dirY = true;
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new VesmarAudioProcessor();
 }

@@ -48,6 +48,9 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
 
+    /** A new editor, or none when this instance offers none (hasEditor).
+        Defined with the plug-in's assembly in plugin/, the one layer that
+        knows both the processor and the editor. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 

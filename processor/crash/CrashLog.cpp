@@ -1,8 +1,8 @@
 #include "processor/crash/CrashLog.h"
 
-#include "processor/crash/CrashSignalHandler.h"
-#include "processor/ProductConstants.h"
+#include "platform/PathKind.h"
 #include "platform/UserApplicationData.h"
+#include "processor/ProductConstants.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,7 +20,7 @@ std::optional<juce::File> CrashLog::getLogFile()
 
 bool CrashLog::canBeOpenedSafely (const juce::File& file)
 {
-    return CrashSignalHandler::inspectLogPlace (file.getFullPathName().toRawUTF8()) != CrashSignalHandler::LogPlace::other;
+    return PathKind::of (file.getFullPathName().toRawUTF8()) != PathKind::Kind::other;
 }
 
 std::unique_ptr<juce::FileLogger> CrashLog::openLogger (const juce::File& file)

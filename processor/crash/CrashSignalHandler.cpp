@@ -1,5 +1,6 @@
 #include "processor/crash/CrashSignalHandler.h"
 
+#include "platform/PathKind.h"
 #include "processor/crash/CrashTimeText.h"
 
 #include <atomic>
@@ -32,8 +33,6 @@ namespace
     // handler on another thread may be reading at that very moment.
     PreparedCrashLog records[2];
     std::atomic<const PreparedCrashLog*> published { nullptr };
-
-    std::atomic<CrashSignalHandler::TestFault> testFault { CrashSignalHandler::TestFault::none };
 
     void setDefaultActionAndUnblock (int signalNumber) noexcept
     {
@@ -110,8 +109,10 @@ namespace
         }
     }
 
-    /** Opens the log for appending, only where inspectLogPlace allows it; -1
-        when there is none to write. */
+    /** Opens the log for appending; -1 when there is none to write. Only a
+        regular file (a link to one will do) is written to, or a missing one
+        made: a FIFO would block the writer or feed whoever reads it, and a
+        device or a folder is no log. */
     int openLog (const char* path) noexcept
     {
         makeFoldersAbove (path);
@@ -119,12 +120,12 @@ namespace
         constexpr int appending = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
         int file = -1;
 
-        switch (CrashSignalHandler::inspectLogPlace (path))
+        switch (PathKind::of (path))
         {
             // Missing: made here, refusing anything that appears meanwhile.
-            case CrashSignalHandler::LogPlace::missing:     file = open (path, appending | O_CREAT | O_EXCL, 0644); break;
-            case CrashSignalHandler::LogPlace::regularFile: file = open (path, appending); break;
-            case CrashSignalHandler::LogPlace::other:       break;
+            case PathKind::Kind::missing:     file = open (path, appending | O_CREAT | O_EXCL, 0644); break;
+            case PathKind::Kind::regularFile: file = open (path, appending); break;
+            case PathKind::Kind::other:       break;
         }
 
         if (file < 0)
@@ -168,23 +169,6 @@ namespace
         writeAll (file, header, length);
     }
 
-    void misbehaveForTest() noexcept
-    {
-        switch (testFault.load())
-        {
-            case CrashSignalHandler::TestFault::segmentationFault:
-                *static_cast<volatile int*> (nullptr) = 0;
-                break;
-
-            case CrashSignalHandler::TestFault::stall:
-                waitForTheEnd();
-                break;
-
-            case CrashSignalHandler::TestFault::none:
-                break;
-        }
-    }
-
     void writeLog (const PreparedCrashLog& prepared) noexcept
     {
         if (! prepared.hasLogPath())
@@ -196,7 +180,6 @@ namespace
             return;
 
         writeHeader (file, prepared);
-        misbehaveForTest();
 
         // The stack as glibc prints it: one line per frame. backtrace() was
         // called once before, so that its one-time loading is done.
@@ -235,16 +218,6 @@ void CrashSignalHandler::handleCrash (void* signalNumber) noexcept
         writeLog (*prepared);
 }
 
-CrashSignalHandler::LogPlace CrashSignalHandler::inspectLogPlace (const char* path) noexcept
-{
-    struct stat status {};
-
-    if (lstat (path, &status) != 0)
-        return errno == ENOENT ? LogPlace::missing : LogPlace::other;
-
-    return stat (path, &status) == 0 && S_ISREG (status.st_mode) ? LogPlace::regularFile : LogPlace::other;
-}
-
 PreparedCrashLog& CrashSignalHandler::getRecordForPreparation() noexcept
 {
     return published.load() == &records[0] ? records[1] : records[0];
@@ -258,9 +231,4 @@ void CrashSignalHandler::publish (const PreparedCrashLog& record) noexcept
 const PreparedCrashLog* CrashSignalHandler::getPublished() noexcept
 {
     return published.load (std::memory_order_acquire);
-}
-
-void CrashSignalHandler::setTestFault (TestFault fault) noexcept
-{
-    testFault.store (fault);
 }

@@ -33,14 +33,6 @@ public:
     /** How long the handler may take before the watchdog ends the process. */
     static constexpr unsigned int watchdogSeconds = 1;
 
-    /** What stands at the log's place. Only a regular file (a link to one will
-        do) is written to, or a missing one made: a FIFO would block the writer
-        or feed whoever reads it, and a device or a folder is no log. Safe
-        inside a signal handler, so the handler and the editor's menu ask the
-        same question the same way. */
-    enum class LogPlace { missing, regularFile, other };
-    static LogPlace inspectLogPlace (const char* path) noexcept;
-
     //==============================================================================
     /** Where the next preparation is written: never the record a handler may
         be reading. One preparation at a time (callers serialise). */
@@ -51,10 +43,4 @@ public:
 
     /** The record the handler reads; nullptr before the first preparation. */
     static const PreparedCrashLog* getPublished() noexcept;
-
-    //==============================================================================
-    /** For the tests that make the handler itself misbehave, right after it
-        has written the log's header. Never set outside tests. */
-    enum class TestFault { none, segmentationFault, stall };
-    static void setTestFault (TestFault fault) noexcept;
 };

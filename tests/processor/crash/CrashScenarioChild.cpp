@@ -5,8 +5,12 @@
 // Just before the crash it writes "crash-at NANOSECONDS" (CLOCK_MONOTONIC) on
 // standard output, so that the parent can tell how long the process took to
 // end. Nothing here allocates once the allocator may be locked.
+//
+// This program also brings its own backtrace(): the handler walks the stack
+// right after it has written the log's header, so a scenario can make the
+// handler itself fault or stall at that very point. The plug-in library as
+// it ships calls the C library's own.
 
-#include "processor/crash/CrashSignalHandler.h"
 #include "processor/VesmarAudioProcessor.h"
 
 #include <juce_events/juce_events.h>
@@ -17,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <string_view>
@@ -25,6 +31,19 @@
 
 namespace
 {
+    /** What the stack walk does when the handler calls it. */
+    enum class StackWalk { asTheLibraryDoes, segmentationFault, stall };
+    std::atomic<StackWalk> stackWalk { StackWalk::asTheLibraryDoes };
+
+    using BacktraceFunction = int (*) (void**, int);
+
+    /** The C library's backtrace(), looked up before any crash: dlsym may
+        allocate, which a signal handler must not. */
+    BacktraceFunction libraryBacktrace()
+    {
+        static const auto function = reinterpret_cast<BacktraceFunction> (dlsym (RTLD_NEXT, "backtrace"));
+        return function;
+    }
     void writeCrashMoment() noexcept
     {
         struct timespec now {};
@@ -170,9 +189,25 @@ namespace
     }
 }
 
+extern "C" int backtrace (void** frames, int size)
+{
+    switch (stackWalk.load())
+    {
+        case StackWalk::segmentationFault:  segmentationFault();
+        case StackWalk::stall:              for (;;) pause();
+        case StackWalk::asTheLibraryDoes:   break;
+    }
+
+    const auto function = libraryBacktrace();
+    return function != nullptr ? function (frames, size) : 0;
+}
+
 int main (int argc, char** argv)
 {
     const std::string_view scenario (argc > 1 ? argv[1] : "");
+
+    if (libraryBacktrace() == nullptr)
+        return 3;
 
     // Every thread started from here on inherits the blocked alarm.
     if (scenario == "stalled-handler")
@@ -208,14 +243,14 @@ int main (int argc, char** argv)
     if (scenario == "fault-inside-the-handler")
     {
         // Aborting first, so that the fault inside is a signal not yet blocked.
-        CrashSignalHandler::setTestFault (CrashSignalHandler::TestFault::segmentationFault);
+        stackWalk = StackWalk::segmentationFault;
         writeCrashMoment();
         std::abort();
     }
 
     if (scenario == "stalled-handler")
     {
-        CrashSignalHandler::setTestFault (CrashSignalHandler::TestFault::stall);
+        stackWalk = StackWalk::stall;
         writeCrashMoment();
         segmentationFault();
     }
