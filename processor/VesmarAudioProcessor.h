@@ -290,7 +290,5 @@ private:
 
     float getRawValue (ParameterSet::Index index) const noexcept;
 
-    friend struct VesmarAudioProcessorTestPeer;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VesmarAudioProcessor)
 };
