@@ -170,23 +170,23 @@ struct VesmarAudioProcessor::PreparedState
     EngineSettings engine;
     EngineStateTree::Addressed addressed;
 
-    bool setsPresetName = false, setsPresetPath = false;
-    juce::String presetName, presetPath;
+    /** The current preset's new name, and its new file when a preset is loaded. */
+    std::optional<juce::String> presetName, presetPath;
 };
 
 bool VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPresetName) noexcept
 {
-    return restore (std::move (state), readsPresetName, nullptr, nullptr);
+    return restore (std::move (state), readsPresetName, std::nullopt);
 }
 
 bool VesmarAudioProcessor::applyPresetTree (juce::ValueTree preset, const juce::String& name,
                                             const juce::String& path) noexcept
 {
-    return restore (std::move (preset), false, &name, &path);
+    return restore (std::move (preset), false, PresetFile { name, path });
 }
 
 bool VesmarAudioProcessor::restore (juce::ValueTree state, bool readsPresetName,
-                                    const juce::String* presetName, const juce::String* presetPath) noexcept
+                                    const std::optional<PresetFile>& presetFile) noexcept
 {
     // Whatever goes wrong while the restore is worked out (an allocation that
     // fails included) leaves everything as it was, like a refused chunk.
@@ -196,7 +196,7 @@ bool VesmarAudioProcessor::restore (juce::ValueTree state, bool readsPresetName,
         // loaded on the message thread) follow one another whole: the values
         // of the parameters a tree leaves out are read while it is prepared.
         const juce::ScopedLock lock (parameterStateLock);
-        const auto prepared = prepareRestore (std::move (state), readsPresetName, presetName, presetPath);
+        const auto prepared = prepareRestore (std::move (state), readsPresetName, presetFile);
         return prepared != nullptr && commitRestore (*prepared);
     }
     catch (...)
@@ -207,8 +207,7 @@ bool VesmarAudioProcessor::restore (juce::ValueTree state, bool readsPresetName,
 
 std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepareRestore (juce::ValueTree state,
                                                                                            bool readsPresetName,
-                                                                                           const juce::String* presetName,
-                                                                                           const juce::String* presetPath)
+                                                                                           const std::optional<PresetFile>& presetFile)
 {
     if (! state.isValid())
         return {};
@@ -229,7 +228,6 @@ std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepa
             if (child.hasType (juce::Identifier (metadataType)))
             {
                 prepared->presetName = child.getProperty (juce::Identifier (presetNameProperty)).toString();
-                prepared->setsPresetName = true;
                 state.removeChild (i, nullptr);
             }
             else
@@ -239,16 +237,10 @@ std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepa
         }
     }
 
-    if (presetName != nullptr)
+    if (presetFile.has_value())
     {
-        prepared->presetName = *presetName;
-        prepared->setsPresetName = true;
-    }
-
-    if (presetPath != nullptr)
-    {
-        prepared->presetPath = *presetPath;
-        prepared->setsPresetPath = true;
+        prepared->presetName = presetFile->name;
+        prepared->presetPath = presetFile->path;
     }
 
     keepParameterValuesFinite (state);
@@ -262,7 +254,7 @@ std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepa
     forecast.parameterState = state;
     forecast.engine = prepared->engine;
     forecast.sampleRate = rate;
-    forecast.metadata = createMetadata (prepared->setsPresetName ? prepared->presetName : currentPreset.getName());
+    forecast.metadata = createMetadata (prepared->presetName.has_value() ? *prepared->presetName : currentPreset.getName());
 
     for (auto* parameter : getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
@@ -287,10 +279,10 @@ bool VesmarAudioProcessor::commitRestore (const PreparedState& prepared)
         EngineStateTree::copyAddressed (prepared.engine, prepared.addressed, settings);
     });
 
-    if (prepared.setsPresetName && prepared.setsPresetPath)
-        currentPreset.set (prepared.presetName, prepared.presetPath);
-    else if (prepared.setsPresetName)
-        currentPreset.setName (prepared.presetName);
+    if (prepared.presetName.has_value() && prepared.presetPath.has_value())
+        currentPreset.set (*prepared.presetName, *prepared.presetPath);
+    else if (prepared.presetName.has_value())
+        currentPreset.setName (*prepared.presetName);
 
     return true;
 }

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 /** The audio processor that the host talks to through the VST 2.4 wrapper.
 
@@ -230,13 +231,18 @@ private:
     // Restoring a tree: prepared first, then committed.
     struct PreparedState;
 
-    bool restore (juce::ValueTree state, bool readsPresetName,
-                  const juce::String* presetName, const juce::String* presetPath) noexcept;
+    /** The preset file whose tree is restored: it becomes the current preset. */
+    struct PresetFile
+    {
+        juce::String name, path;
+    };
+
+    bool restore (juce::ValueTree state, bool readsPresetName, const std::optional<PresetFile>& presetFile) noexcept;
 
     /** Works out everything the tree changes, changing nothing; null when the
         tree is refused. May throw. */
     std::unique_ptr<PreparedState> prepareRestore (juce::ValueTree state, bool readsPresetName,
-                                                   const juce::String* presetName, const juce::String* presetPath);
+                                                   const std::optional<PresetFile>& presetFile);
 
     /** Makes the prepared state the processor's; false, with the state as it
         was, when the parameter state cannot take it. */
