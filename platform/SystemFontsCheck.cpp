@@ -1,9 +1,8 @@
 #include "platform/SystemFontsCheck.h"
 
-#include "platform/WorkingFolder.h"
-
 #include "platform/UserApplicationData.h"
 #include "platform/Utf8Text.h"
+#include "platform/WorkingFolder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,12 @@
 
 namespace
 {
+    struct OpenFolder
+    {
+        DIR* handle;
+        ~OpenFolder()   { if (handle != nullptr) closedir (handle); }
+    };
+
     bool isValid (const std::string& bytes)
     {
         return Utf8Text::isValid (bytes.data(), bytes.size());
@@ -77,29 +82,27 @@ namespace
     }
 }
 
-bool SystemFontsCheck::namesBelowAreValid (const std::string& folder)
+bool SystemFontsCheck::folderCanBeListed (const std::string& folder)
 {
+    struct stat info {};
+
+    if (stat (folder.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode))
+        return true;
+
     std::vector<std::string> toRead { folder };
-    std::set<std::pair<dev_t, ino_t>> read;
+    std::set<std::pair<dev_t, ino_t>> reached { { info.st_dev, info.st_ino } };
 
     while (! toRead.empty())
     {
         const auto path = toRead.back();
         toRead.pop_back();
 
-        struct stat info {};
+        const OpenFolder opened { opendir (path.c_str()) };
 
-        if (stat (path.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode) || ! read.insert ({ info.st_dev, info.st_ino }).second)
+        if (opened.handle == nullptr)
             continue;
 
-        auto* handle = opendir (path.c_str());
-
-        if (handle == nullptr)
-            continue;
-
-        auto valid = true;
-
-        while (const auto* entry = readdir (handle))
+        while (const auto* entry = readdir (opened.handle))
         {
             const std::string name (entry->d_name);
 
@@ -107,25 +110,40 @@ bool SystemFontsCheck::namesBelowAreValid (const std::string& folder)
                 continue;
 
             if (! isValid (name))
-            {
-                valid = false;
-                break;
-            }
+                return false;
 
-            if (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
-                toRead.push_back (path + "/" + name);
+            // The type the folder records spares a look at most entries;
+            // folders are looked at for who they are, links followed.
+            if (entry->d_type == DT_REG)
+                continue;
+
+            if (entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+                return false;
+
+            const auto entryPath = path + "/" + name;
+
+            // A link to nothing, or to what cannot be looked at, the
+            // framework cannot open either.
+            if (stat (entryPath.c_str(), &info) != 0 || S_ISREG (info.st_mode))
+                continue;
+
+            if (! S_ISDIR (info.st_mode) || ! reached.insert ({ info.st_dev, info.st_ino }).second)
+                return false;
+
+            toRead.push_back (entryPath);
         }
-
-        closedir (handle);
-
-        if (! valid)
-            return false;
     }
 
     return true;
 }
 
 bool SystemFontsCheck::passes()
+{
+    static const bool answer = passesNow();
+    return answer;
+}
+
+bool SystemFontsCheck::passesNow()
 {
     const auto home = UserApplicationData::getHomeBytes();
 
@@ -137,7 +155,7 @@ bool SystemFontsCheck::passes()
     {
         const auto resolved = juce::File::getCurrentWorkingDirectory().getChildFile (folder).getFullPathName();
 
-        if (! namesBelowAreValid (resolved.toStdString()))
+        if (! folderCanBeListed (resolved.toStdString()))
             return false;
     }
 

@@ -79,8 +79,9 @@ VesmarAudioProcessor::VesmarAudioProcessor()
 
     addTrajectoryParametersToRandomizer();
 
-    // The editor's typeface has the framework list the system's fonts from
-    // names it does not check: without names it can take there is no editor.
+    // The editor's typeface has the framework list the system's fonts, once
+    // per process, from names it does not check and folders it walks blindly:
+    // where it could not, there is no editor, for every instance alike.
     offersEditor = SystemFontsCheck::passes();
 
     if (const auto presetsFolder = getPresetsDirectory(); presetsFolder != juce::File())

@@ -189,8 +189,8 @@ public:
 private:
     bool passesInputThrough = false;   // the last preparation was at an unsupported rate
 
-    /** Whether this instance offers an editor, decided once when it is built,
-        so that the host is told the same every time it asks. */
+    /** Whether this instance offers an editor, as decided once for the whole
+        process, so that the host is told the same every time it asks. */
     bool offersEditor = false;
     juce::AudioBuffer<float> dryBuffer;
     juce::AudioBuffer<float> chainBuffer;   // each chain's output for the current piece, channel by channel
