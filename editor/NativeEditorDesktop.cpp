@@ -10,7 +10,7 @@ int NativeEditorDesktop::showMenu (const juce::PopupMenu& menu, const juce::Popu
     return shown.showMenu (options);
 }
 
-std::optional<juce::File> NativeEditorDesktop::chooseFileToSave (const juce::String& title,
+std::optional<EditorDesktop::SaveChoice> NativeEditorDesktop::chooseFileToSave (const juce::String& title,
                                                                  const juce::File& initialLocation,
                                                                  const juce::String& filePatterns)
 {
@@ -28,10 +28,12 @@ std::optional<juce::File> NativeEditorDesktop::chooseFileToSave (const juce::Str
     if (! chooser.browseForFileToSave (true))
         return std::nullopt;
 
-    return chooser.getResult();
+    // The dialog asked before the chosen file was replaced.
+    const auto result = chooser.getResult();
+    return SaveChoice { result.getParentDirectory(), result.getFileName(), true };
 }
 
-std::optional<juce::File> NativeEditorDesktop::askForNameIn (const juce::String& title, const juce::File& folder)
+std::optional<EditorDesktop::SaveChoice> NativeEditorDesktop::askForNameIn (const juce::String& title, const juce::File& folder)
 {
     juce::AlertWindow window (title, TRANS ("Preset name:"), juce::MessageBoxIconType::NoIcon);
     window.addTextEditor ("name", {});
@@ -41,19 +43,14 @@ std::optional<juce::File> NativeEditorDesktop::askForNameIn (const juce::String&
     if (window.runModalLoop() != 1)
         return std::nullopt;
 
-    // A name, never a path: a slash cannot stand in a file's name.
-    const auto name = window.getTextEditorContents ("name").trim().replaceCharacter ('/', '_');
+    const auto name = window.getTextEditorContents ("name").trim();
 
-    if (name.isEmpty() || name == "." || name == "..")
+    if (name.isEmpty())
         return std::nullopt;
 
-    const auto chosen = juce::File::createFileWithoutCheckingPath (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
-
-    // As the system's dialog does, asked before a file of that very name is replaced.
-    if (chosen.exists() && ! confirmOverwrite (chosen))
-        return std::nullopt;
-
-    return chosen;
+    // Taken as typed: what file it makes, and whether one would be replaced,
+    // is asked when the preset is saved.
+    return SaveChoice { folder, name, false };
 }
 
 bool NativeEditorDesktop::confirmOverwrite (const juce::File& file)
@@ -69,6 +66,11 @@ bool NativeEditorDesktop::confirmOverwrite (const juce::File& file)
                                                TRANS ("Cancel"),
                                                nullptr,
                                                nullptr);
+}
+
+void NativeEditorDesktop::showWarning (const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, message, TRANS ("OK"));
 }
 
 void NativeEditorDesktop::revealToUser (const juce::File& file)

@@ -8,6 +8,7 @@
 #include "processor/state/XmlScreen.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,8 +72,9 @@ namespace
     }
 }
 
-PresetLibrary::PresetLibrary (const juce::File& presetsDirectory)
-    : directory (presetsDirectory)
+PresetLibrary::PresetLibrary (const juce::File& presetsDirectory, FileSystemCalls& fileSystemCalls)
+    : directory (presetsDirectory),
+      calls (&fileSystemCalls)
 {
 }
 
@@ -104,8 +106,7 @@ juce::File PresetLibrary::getPresetFile (const juce::String& name) const
         return list.files[index];
 
     // Built by hand: replacing the extension would cut "Bass.old" at its own dot.
-    return juce::File (directory.getFullPathName() + juce::File::getSeparatorString()
-                       + name + "." + getPresetFileExtension());
+    return fileIn (directory, name + "." + getPresetFileExtension());
 }
 
 juce::String PresetLibrary::getNameOf (const juce::File& file) const
@@ -181,12 +182,35 @@ juce::Array<int> PresetLibrary::candidatesBefore (const juce::StringArray& names
 }
 
 //==============================================================================
+juce::String PresetLibrary::fileNameFor (const juce::String& typedName)
+{
+    const auto name = typedName.replaceCharacter ('/', '_');
+
+    if (name.isEmpty() || name == "." || name == "..")
+        return {};
+
+    return withPresetExtension (name);
+}
+
+juce::String PresetLibrary::withPresetExtension (const juce::String& fileName)
+{
+    const auto extension = "." + getPresetFileExtension();
+
+    if (fileName.endsWithIgnoreCase (extension))
+        return fileName;
+
+    const auto lastDot = fileName.lastIndexOfChar ('.');
+    return (lastDot >= 0 ? fileName.substring (0, lastDot) : fileName) + extension;
+}
+
 juce::File PresetLibrary::withPresetExtension (const juce::File& chosen)
 {
-    if (chosen.hasFileExtension (getPresetFileExtension()))
-        return chosen;
+    return fileIn (chosen.getParentDirectory(), withPresetExtension (chosen.getFileName()));
+}
 
-    return chosen.withFileExtension (getPresetFileExtension());
+juce::File PresetLibrary::fileIn (const juce::File& folder, const juce::String& fileName)
+{
+    return juce::File::createFileWithoutCheckingPath (juce::File::addTrailingSeparator (folder.getFullPathName()) + fileName);
 }
 
 juce::File PresetLibrary::getSaveTarget (const juce::File& chosen)
@@ -206,6 +230,12 @@ juce::File PresetLibrary::getSaveTarget (const juce::File& chosen)
             return other;
 
     return file;
+}
+
+size_t PresetLibrary::getMaxFileNameBytes (const juce::File& folder)
+{
+    const auto limit = pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    return limit > 0 ? (size_t) limit : (size_t) NAME_MAX;
 }
 
 std::unique_ptr<juce::XmlElement> PresetLibrary::readPresetFile (const juce::File& file)
@@ -228,9 +258,13 @@ std::unique_ptr<juce::XmlElement> PresetLibrary::readPresetFile (const juce::Fil
     return XmlScreen::parse (text, size, PresetFileFormat::getReaderLimits());
 }
 
-bool PresetLibrary::writePresetFile (const juce::XmlElement& preset, const juce::File& file)
+WholeFileWriter::Result PresetLibrary::writePresetFile (const juce::XmlElement& preset, const juce::File& file,
+                                                        FileSystemCalls& calls)
 {
-    // The framework writes a temporary file first and moves it into place only
-    // when everything was written.
-    return preset.writeTo (file, PresetFileFormat::getTextFormat());
+    return WholeFileWriter (calls).write (file, PresetFileFormat::toFileBytes (preset));
+}
+
+WholeFileWriter::Result PresetLibrary::savePreset (const juce::XmlElement& preset, const juce::File& file) const
+{
+    return writePresetFile (preset, file, *calls);
 }

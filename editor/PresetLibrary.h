@@ -1,5 +1,8 @@
 #pragma once
 
+#include "processor/FileSystemCalls.h"
+#include "processor/WholeFileWriter.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
@@ -22,7 +25,9 @@
 class PresetLibrary
 {
 public:
-    explicit PresetLibrary (const juce::File& directory);
+    /** The presets in the folder, written through the given calls (the
+        system's own, unless a disk that fails stands in for it). */
+    explicit PresetLibrary (const juce::File& directory, FileSystemCalls& calls = FileSystemCalls::ofSystem());
 
     const juce::File& getDirectory() const noexcept    { return directory; }
 
@@ -79,9 +84,25 @@ public:
     static juce::Array<int> candidatesBefore (const juce::StringArray& names, const juce::String& current);
 
     //==============================================================================
-    /** The chosen file when it has the preset extension in any letter case,
-        otherwise the file with its extension replaced by (or extended with) it. */
+    /** The file name that a name typed for a preset makes: a slash cannot stand
+        in a file's name and becomes an underscore, and the preset extension is
+        added as withPresetExtension adds it. Empty for a name that cannot be a
+        file's at all ("." and "..", or nothing). Every other character is kept
+        as typed: "~pad" is a file named so, not a path into a home folder. */
+    static juce::String fileNameFor (const juce::String& typedName);
+
+    /** The file name when it has the preset extension in any letter case;
+        otherwise the name with the text after its last dot (if it has one)
+        replaced by the extension, or the extension appended. */
+    static juce::String withPresetExtension (const juce::String& fileName);
+
+    /** The chosen file with its name given the preset extension, in the same folder. */
     static juce::File withPresetExtension (const juce::File& chosen);
+
+    /** The file of that name in the folder, the name taken as a name: the
+        framework's own way of finding a child reads a leading tilde as a home
+        folder and dots as steps up. */
+    static juce::File fileIn (const juce::File& folder, const juce::String& fileName);
 
     /** The file that saving as the chosen file writes: the chosen file with the
         preset extension, or, when no file is spelled so but one in the same
@@ -89,16 +110,26 @@ public:
         One preset never gets two files that differ in nothing else. */
     static juce::File getSaveTarget (const juce::File& chosen);
 
+    /** The longest file name, in bytes, that the folder's file system takes;
+        the usual 255 when it cannot be asked (the folder is missing). */
+    static size_t getMaxFileNameBytes (const juce::File& folder);
+
     /** The document element of a preset file, or null when the file is not an
         ordinary readable file, is too large, or holds text that the screen
         refuses or that is not well-formed XML. Nothing else is ever opened, so
         a pipe or a device never keeps the caller waiting. */
     static std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file);
 
-    /** Writes the preset in the preset file format (see PresetFileFormat);
-        the target stays as it was when writing fails. */
-    static bool writePresetFile (const juce::XmlElement& preset, const juce::File& file);
+    /** Writes the preset in the preset file format (see PresetFileFormat),
+        whole or not at all (see WholeFileWriter): when writing fails, the
+        target stays as it was and the result says why. */
+    static WholeFileWriter::Result writePresetFile (const juce::XmlElement& preset, const juce::File& file,
+                                                    FileSystemCalls& calls = FileSystemCalls::ofSystem());
+
+    /** writePresetFile through this library's calls. */
+    WholeFileWriter::Result savePreset (const juce::XmlElement& preset, const juce::File& file) const;
 
 private:
     juce::File directory;
+    FileSystemCalls* calls;
 };

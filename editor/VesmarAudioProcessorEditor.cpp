@@ -1,5 +1,6 @@
 #include "editor/VesmarAudioProcessorEditor.h"
 
+#include "editor/PresetSaveMessage.h"
 #include "editor/UserGuide.h"
 #include "processor/crash/CrashLog.h"
 #include "processor/Palette.h"
@@ -479,22 +480,54 @@ void VesmarAudioProcessorEditor::savePresetAs()
     if (presets.getDirectory() == juce::File())
         return;
 
-    const auto chosen = desktop->chooseFileToSave ("Save Preset", presets.getDirectory(), getPresetFilePattern());
+    const auto choice = desktop->chooseFileToSave ("Save Preset", presets.getDirectory(), getPresetFilePattern());
 
-    if (! chosen.has_value())
+    if (! choice.has_value() || choice->name.isEmpty())
         return;
 
-    const auto file = PresetLibrary::getSaveTarget (*chosen);
+    // The preset goes into the folder chosen, under the name given: no
+    // character of the name takes it anywhere else.
+    const auto fileName = PresetLibrary::fileNameFor (choice->name);
 
-    // The dialog asked about the name as typed; when the extension, or a file
-    // that differs only in the extension's letter case, makes it another file
-    // that exists, that file is asked about too, so no preset is replaced
-    // without the user's word.
-    if (file != *chosen && file.exists() && ! desktop->confirmOverwrite (file))
+    if (fileName.isEmpty())
+    {
+        tellPresetNotSaved (PresetSaveMessage::forRefusedName (choice->name));
+        return;
+    }
+
+    const auto chosen = PresetLibrary::fileIn (choice->folder, choice->name);
+    const auto file = PresetLibrary::getSaveTarget (PresetLibrary::fileIn (choice->folder, fileName));
+
+    if ((size_t) file.getFileName().getNumBytesAsUTF8() > PresetLibrary::getMaxFileNameBytes (choice->folder))
+    {
+        tellPresetNotSaved (PresetSaveMessage::forLongName (file.getFileName()));
+        return;
+    }
+
+    // A dialog that asked about the name as typed asked about this file only
+    // when the name needed no change; any other file that exists is asked
+    // about here, so no preset is replaced without the user's word.
+    const auto alreadyAsked = choice->overwriteConfirmed && file == chosen;
+
+    if (! alreadyAsked && file.exists() && ! desktop->confirmOverwrite (file))
         return;
 
     const auto preset = processor.createStateTree (false).createXml();
 
-    if (preset != nullptr && PresetLibrary::writePresetFile (*preset, file))
+    if (preset == nullptr)
+        return;
+
+    const auto written = presets.savePreset (*preset, file);
+
+    if (written)
         processor.currentPreset.set (presets.getNameOf (file), file.getFullPathName());
+    else
+        tellPresetNotSaved (PresetSaveMessage::forFailedWrite (file, written.getError(),
+                                                               file.getParentDirectory() == presets.getDirectory()));
+}
+
+void VesmarAudioProcessorEditor::tellPresetNotSaved (const juce::String& message)
+{
+    // The current preset stays what it was, and so does the name on screen.
+    desktop->showWarning (PresetSaveMessage::getTitle(), message);
 }

@@ -86,8 +86,13 @@ public:
     void loadPreset (juce::StringArray names, int index);
 
     /** Asks for a file name and saves the parameters and engine settings there
-        as a preset, which becomes the current one. Without a presets folder,
-        does nothing. */
+        as a preset, which becomes the current one. The file is the folder
+        chosen joined with the name given, whatever characters it holds. A
+        preset that is not saved (a name that cannot be a file's, too long for
+        the disk, a full disk, a folder that cannot be written) is written
+        nowhere, leaves any file it would have replaced as it was, and the user
+        is told which file and why; the current preset stays as it was. Without
+        a presets folder, does nothing. */
     void savePresetAs();
 
     //==============================================================================
@@ -109,9 +114,13 @@ public:
         tests give their own. The desktop must outlive the editor's use of it. */
     void setDesktop (EditorDesktop& newDesktop) noexcept     { desktop = &newDesktop; }
 
-    /** The folder the preset commands work in: the presets folder unless a
-        test gives another. */
-    void setPresetsDirectory (const juce::File& directory)   { presets = PresetLibrary (directory); }
+    /** The folder the preset commands work in, and the calls that write its
+        files: the presets folder and the system's own calls unless a test
+        gives others. */
+    void setPresetsDirectory (const juce::File& directory, FileSystemCalls& calls = FileSystemCalls::ofSystem())
+    {
+        presets = PresetLibrary (directory, calls);
+    }
 
 private:
     /** Adds a button that springs back after a click and reports it here. */
@@ -126,6 +135,9 @@ private:
 
     /** The command behind the button. */
     void runButtonCommand (juce::Button* button);
+
+    /** Tells the user that the preset they asked to save was not saved. */
+    void tellPresetNotSaved (const juce::String& message);
 
     /** Loads the file as the preset of that name; false, with nothing changed,
         when it cannot be read or is refused. Throws nothing. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/FileSystemCalls.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -14,8 +16,9 @@
 
     There is no running log. The menu opens the file with the framework's file
     logger and closes it again at once; opening it cuts a file of more than
-    128 KB down to its last 128 KB (from a line break) and appends the
-    framework's header with the welcome "Halvane Vorlen Vesmar". The handler
+    128 KB down to its last 128 KB (from a line break, with a cut of our own
+    that never leaves a partial copy) and appends the framework's header with
+    the welcome "Halvane Vorlen Vesmar". The handler
     writes the same header itself, and cuts nothing: the log is cut when the
     handler is installed and when the menu opens it.
 
@@ -37,13 +40,24 @@ public:
         framework's logger. */
     static bool canBeOpenedSafely (const juce::File& file);
 
-    /** Opens the log file with the framework's logger, which appends its header. */
+    /** Cuts the log file to the limit (see trimFile), then opens it with the
+        framework's logger, which appends its header. */
     static std::unique_ptr<juce::FileLogger> openLogger (const juce::File& file);
 
-    /** Cuts a log of more than 128 KB to its last 128 KB, as opening it with the
-        framework's logger would, without writing anything else. A log that
-        cannot be opened safely is left alone. */
+    /** Cuts the log file to the limit (see trimFile), writing nothing else. */
     static void trimToLimit();
+
+    /** Cuts a log of more than 128 KB to its last 128 KB, from the first line
+        break in them on, as the framework's logger cuts it when it opens a
+        file; a log whose last 128 KB hold no line break, or a zero byte before
+        the first one, is left as it is, as there. A log that cannot be opened
+        safely is left alone; a link to a log stays a link to the cut log.
+
+        The cut log is written whole or not at all (see WholeFileWriter),
+        through the given calls: the framework's own cut puts its copy in
+        place even when the disk took only part of it. True when the log was
+        cut. */
+    static bool trimFile (const juce::File& log, FileSystemCalls& calls = FileSystemCalls::ofSystem());
 
     /** The five lines that describe the product, the host and the machine. */
     static juce::StringArray getSystemInformation();

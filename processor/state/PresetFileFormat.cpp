@@ -10,6 +10,13 @@ juce::XmlElement::TextFormat PresetFileFormat::getTextFormat()
     return format;
 }
 
+juce::MemoryBlock PresetFileFormat::toFileBytes (const juce::XmlElement& preset)
+{
+    juce::MemoryOutputStream out (8192);
+    preset.writeTo (out, getTextFormat());
+    return out.getMemoryBlock();
+}
+
 XmlScreen::Limits PresetFileFormat::getReaderLimits()
 {
     XmlScreen::Limits limits;

@@ -24,6 +24,9 @@ struct PresetFileFormat
     /** The writer's format. */
     static juce::XmlElement::TextFormat getTextFormat();
 
+    /** The bytes of a preset file that holds the element. */
+    static juce::MemoryBlock toFileBytes (const juce::XmlElement& preset);
+
     /** The screen's limits for a preset file's text. */
     static XmlScreen::Limits getReaderLimits();
 

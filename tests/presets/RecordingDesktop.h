@@ -21,8 +21,13 @@ namespace presetstest
         /** The menu answers, one per menu shown; 0 (dismissed) when none is left. */
         std::deque<int> menuAnswers;
 
-        /** The save dialog's answer; nothing means cancelled. */
+        /** The system save dialog's answer, which asked before replacing that
+            very file; nothing means cancelled. */
         std::optional<juce::File> fileToSave;
+
+        /** When set, the answer instead: the name as typed into a box that
+            asks for a name alone, for a file in the dialog's folder. */
+        std::optional<juce::String> typedName;
 
         /** The answer to an overwrite question. */
         bool allowOverwrite = false;
@@ -34,6 +39,9 @@ namespace presetstest
         juce::Array<juce::File> overwriteQuestions;
         juce::Array<juce::File> revealed;
         juce::StringArray openedPages;
+
+        /** The warnings shown, each as its title, an empty line and its text. */
+        juce::StringArray warnings;
 
         int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
         {
@@ -47,7 +55,7 @@ namespace presetstest
             return answer;
         }
 
-        std::optional<juce::File> chooseFileToSave (const juce::String& title,
+        std::optional<SaveChoice> chooseFileToSave (const juce::String& title,
                                                     const juce::File& initialLocation,
                                                     const juce::String& filePatterns) override
         {
@@ -55,7 +63,14 @@ namespace presetstest
             saveDialogTitle = title;
             saveDialogLocation = initialLocation;
             saveDialogPatterns = filePatterns;
-            return fileToSave;
+
+            if (typedName.has_value())
+                return SaveChoice { initialLocation, *typedName, false };
+
+            if (! fileToSave.has_value())
+                return std::nullopt;
+
+            return SaveChoice { fileToSave->getParentDirectory(), fileToSave->getFileName(), true };
         }
 
         bool confirmOverwrite (const juce::File& file) override
@@ -64,13 +79,18 @@ namespace presetstest
             return allowOverwrite;
         }
 
+        void showWarning (const juce::String& title, const juce::String& message) override
+        {
+            warnings.add (title + "\n\n" + message);
+        }
+
         void revealToUser (const juce::File& file) override      { revealed.add (file); }
         void openInBrowser (const juce::URL& page) override       { openedPages.add (page.toString (true)); }
 
         bool askedNothing() const
         {
             return menus.empty() && saveDialogs == 0 && overwriteQuestions.isEmpty()
-                && revealed.isEmpty() && openedPages.isEmpty();
+                && revealed.isEmpty() && openedPages.isEmpty() && warnings.isEmpty();
         }
     };
 

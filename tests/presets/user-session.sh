@@ -36,7 +36,7 @@ first="$(ls -f "$presets" | grep '\.vpst$' | head -n 1)"
 expected="preset_name=\"${first%.vpst}\""
 grep -a -q "$expected" "$output/after.chunk" || { echo "expected $expected in the saved state"; exit 1; }
 
-for picture in 00-open 01-save-dialog 07-preset-list 08-picked-first 09-main-menu; do
+for picture in 00-open 01-save-dialog 03b-not-saved 07-preset-list 08-picked-first 09-main-menu; do
     [[ -s "$output/$picture.png" ]] || { echo "missing screenshot $picture.png"; exit 1; }
 done
 

@@ -11,12 +11,13 @@ namespace vesmartest
     public:
         int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override      { return 0; }
 
-        std::optional<juce::File> chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override
+        std::optional<SaveChoice> chooseFileToSave (const juce::String&, const juce::File&, const juce::String&) override
         {
             return {};
         }
 
         bool confirmOverwrite (const juce::File&) override     { return false; }
+        void showWarning (const juce::String&, const juce::String&) override   {}
         void revealToUser (const juce::File&) override         {}
         void openInBrowser (const juce::URL&) override         {}
     };

@@ -2,6 +2,7 @@
 
 #include "processor/crash/CrashHandlerInstallation.h"
 #include "processor/crash/CrashLog.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -233,6 +234,83 @@ TEST (CrashLog, InstallingTheHandlerCutsALongLogAndWritesNothingElse)
     }
 
     expectTheEndCutFromALineBreak (home.crashLog().loadFileAsString(), old);
+}
+
+TEST (CrashLog, OurCutKeepsWhatTheFrameworksOwnCutKeeps)
+{
+    const auto limit = (int) CrashLog::maxInitialFileSize;
+
+    // Line ends of either kind, a break right where the cut falls, one just
+    // after it, and an end with no break at all, which is left as it is.
+    const struct { const char* what; juce::String text; } logs[] =
+    {
+        { "LF lines", juce::String::repeatedString ("a log line\n", 20000) },
+        { "CR LF lines", juce::String::repeatedString ("a log line\r\n", 20000) },
+        { "a break where the cut falls", juce::String::repeatedString ("x", 1000) + "\n" + juce::String::repeatedString ("y", limit - 1) },
+        { "a break just after it", juce::String::repeatedString ("x", 1000) + "\n" + juce::String::repeatedString ("y", limit) },
+        { "no break", juce::String::repeatedString ("x", 2 * limit) },
+    };
+
+    for (const auto& log : logs)
+    {
+        const vesmartest::TemporaryFolder folder;
+        const auto ours = folder.get().getChildFile ("ours.txt");
+        const auto theirs = folder.get().getChildFile ("theirs.txt");
+        ASSERT_TRUE (ours.replaceWithText (log.text, false, false, nullptr) && theirs.replaceWithText (log.text, false, false, nullptr));
+
+        CrashLog::trimFile (ours);
+        juce::FileLogger::trimFileSize (theirs, CrashLog::maxInitialFileSize);
+
+        EXPECT_EQ (ours.loadFileAsString(), theirs.loadFileAsString()) << log.what;
+    }
+}
+
+TEST (CrashLog, ACutTheDiskCannotTakeKeepsTheOldLogByteForByte)
+{
+    const struct { const char* what; std::optional<size_t> freeBytes; int createError, syncError; } disks[] =
+    {
+        { "a full disk", 0, 0, 0 },
+        { "one page free", vesmartest::FailingDisk::pageBytes, 0, 0 },
+        { "a folder the user may not write", std::nullopt, EACCES, 0 },
+        { "a disk that fails to store what it took", std::nullopt, 0, EIO },
+    };
+
+    for (const auto& d : disks)
+    {
+        TemporaryHome home;
+        writeLongLog (home);
+        juce::MemoryBlock before;
+        ASSERT_TRUE (home.crashLog().loadFileAsData (before));
+
+        vesmartest::FailingDisk disk;
+        disk.freeBytes = d.freeBytes;
+        disk.createError = d.createError;
+        disk.syncError = d.syncError;
+
+        EXPECT_FALSE (CrashLog::trimFile (home.crashLog(), disk)) << d.what;
+
+        juce::MemoryBlock after;
+        ASSERT_TRUE (home.crashLog().loadFileAsData (after));
+        EXPECT_TRUE (after == before) << d.what;
+
+        // Nor is anything left beside it.
+        EXPECT_EQ (home.crashLog().getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false),
+                   juce::Array<juce::File> { home.crashLog() }) << d.what;
+    }
+}
+
+TEST (CrashLog, ALinkToALongLogStaysALinkToTheCutLog)
+{
+    TemporaryHome home;
+    const auto old = writeLongLog (home);
+    const auto real = home.crashLog().getSiblingFile ("kept elsewhere.txt");
+    ASSERT_TRUE (home.crashLog().moveFileTo (real));
+    ASSERT_EQ (symlink (real.getFileName().toRawUTF8(), home.crashLog().getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_TRUE (CrashLog::trimFile (home.crashLog()));
+
+    EXPECT_TRUE (home.crashLog().isSymbolicLink());
+    expectTheEndCutFromALineBreak (real.loadFileAsString(), old);
 }
 
 TEST (CrashLog, InstallingTheHandlerMakesNoLog)
