@@ -656,9 +656,7 @@ GrainSettings Granulizer::settingsFromTree (const juce::ValueTree& tree, double 
     s.envelope  = TreeValue::toInt (tree, envelopeProperty, defaults.envelope,
                                     std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 
-    const auto milliseconds = TreeValue::toFloat (tree, sizeProperty, 100.0f, 0.0f, (float) maxSizeMilliseconds);
-    const auto samples = millisecondsToSamples (milliseconds, rate);
-    s.size = samples >= 1.0f ? juce::jmin (samples, maxSizeFromTree (rate)) : 1.0f;
+    s.size = sizeFromMilliseconds (sizeMillisecondsFromTree (tree), rate);
 
     s.speed     = TreeValue::toFloat (tree, speedProperty, defaults.speed, -maxSpeed, maxSpeed);
     s.size_rnd  = TreeValue::toFloat (tree, sizeRndProperty, defaults.size_rnd, 0.0f, 1.0f);
@@ -667,6 +665,17 @@ GrainSettings Granulizer::settingsFromTree (const juce::ValueTree& tree, double 
     s.out_gain  = TreeValue::toFloat (tree, outGainProperty, defaults.out_gain, -maxGain, maxGain);
     s.freeze = false;
     return s;
+}
+
+float Granulizer::sizeMillisecondsFromTree (const juce::ValueTree& tree)
+{
+    return TreeValue::toFloat (tree, sizeProperty, 100.0f, 0.0f, (float) maxSizeMilliseconds);
+}
+
+float Granulizer::sizeFromMilliseconds (float milliseconds, double rate) noexcept
+{
+    const auto samples = millisecondsToSamples (milliseconds, rate);
+    return samples >= 1.0f ? juce::jmin (samples, maxSizeFromTree (rate)) : 1.0f;
 }
 
 float Granulizer::maxSizeFromTree (double rate) noexcept

@@ -88,6 +88,14 @@ public:
     */
     static GrainSettings settingsFromTree (const juce::ValueTree& tree, double sampleRate);
 
+    /** The milliseconds a tree's "size" holds (100 when missing), brought
+        into 0..maxSizeMilliseconds. */
+    static float sizeMillisecondsFromTree (const juce::ValueTree& tree);
+
+    /** The size in samples that stored milliseconds make at `sampleRate`,
+        brought into 1..maxSizeFromTree (sampleRate), as settingsFromTree reads it. */
+    static float sizeFromMilliseconds (float milliseconds, double sampleRate) noexcept;
+
     /** A size in samples as the milliseconds stored in a tree. Among the floats
         within two steps of size * 1000 / rate, the one that reads back as the
         same size, preferring that quotient itself.

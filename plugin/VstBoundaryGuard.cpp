@@ -113,6 +113,9 @@ VstIntPtr VstBoundaryGuard::dispatch (int opcode, int index, VstIntPtr value, vo
         case effProcessEvents:  return handOnEvents (index, value, ptr, opt);
         case effEditOpen:       return openEditor (index, value, ptr, opt);
 
+        case effGetChunk:
+        case effSetChunk:       return chunkHandOut.pass (framework, opcode, index, value, ptr, opt);
+
         case effEditClose:
             editorOpen = false;
             return forward (opcode, index, value, ptr, opt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/ChunkHandOut.h"
 #include "plugin/ProcessCallGate.h"
 #include "plugin/VstEventScreen.h"
 
@@ -24,6 +25,8 @@
       on or off, or a new block size or rate, from another thread writes
       silence instead of using what that call frees (see ProcessCallGate).
     - Events: screened by a VstEventScreen.
+    - State chunks: handed out by a ChunkHandOut, so that each host thread
+      keeps the chunk it was handed whatever other threads ask meanwhile.
     - Closing: an editor still open is closed first, on the host's thread as
       the host's own close request does it, before the framework deletes the
       plug-in and, with it, what the editor's window still paints from.
@@ -94,6 +97,7 @@ private:
 
     ProcessCallGate gate;
     VstEventScreen eventScreen;
+    ChunkHandOut chunkHandOut;
 
     VstBoundaryGuard (const VstBoundaryGuard&) = delete;
     VstBoundaryGuard& operator= (const VstBoundaryGuard&) = delete;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 /** The complete settings of the sound engine's eighteen objects, as one plain
@@ -15,6 +16,7 @@
     Every granulizer's entry carries the grain layout drawn for its settings
     and a generation number that grows with every new layout, so the audio
     side adopts a layout exactly once however often the record is handed over.
+    Grain sizes are samples at the rate the store holds (EngineSettingsStore).
 */
 struct EngineSettings
 {
@@ -26,6 +28,13 @@ struct EngineSettings
         GrainSettings settings;
         GrainLayout layout;
         std::uint32_t layoutGeneration = 0;
+
+        /** The milliseconds a restored state or preset gave the size, for as
+            long as no block has played it: the size means those milliseconds
+            at whatever rate the instance then plays at, so a preparation at
+            another rate converts them again, and a save writes them as they
+            came. Empty for a size that has played or was drawn as samples. */
+        std::optional<float> restoredMilliseconds;
     };
 
     /** [chain 0..3][channel 0..1] */

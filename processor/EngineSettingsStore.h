@@ -23,6 +23,13 @@
 
     Readers of the settings (saving the state or a preset) read the store,
     never the audio-side engine objects.
+
+    Grain sizes are held in samples at the store's rate. A size that a
+    restore read from milliseconds keeps those milliseconds (see
+    EngineSettings) until a block has played it: a preparation at another
+    rate before then converts them again at that rate, so a state restored
+    before the instance is prepared plays and saves as it was saved. Once
+    played, a size stays the same number of samples whatever the rate.
 */
 class EngineSettingsStore
 {
@@ -40,6 +47,10 @@ public:
         then publishes them. Only the settings records need changing: layouts
         and revisions are the store's business. Runs under the writers' mutex,
         so edits never interleave; change must not call edit or read itself.
+
+        Restored milliseconds start empty in the record change sees: a
+        granulizer whose size change leaves alone keeps its own, one whose
+        size it changes loses them, unless change gives it new ones.
 
         For instance:
             store.edit ([] (EngineSettings& s) { s.resonators[0][1].freq = 440.0f; });
@@ -64,8 +75,10 @@ public:
     // Preparation (never while a block is processed).
 
     /** The engine is now prepared for this rate, and its granulizers' buffers
-        are this long; layouts drawn from now on fit them. */
-    void setSampleRate (double newSampleRate, int granulizerBufferLength) noexcept;
+        are this long; layouts drawn from now on fit them. At a new rate,
+        restored sizes that have not played yet are converted again from their
+        milliseconds and published, to be taken with takeLatest(). */
+    void setSampleRate (double newSampleRate, int granulizerBufferLength);
 
     //==============================================================================
     // The audio thread (or the preparation, never both at once).
@@ -82,6 +95,7 @@ private:
     void beginEdit();
     void commitEdit();
     void imposeBlockDampingWhereProcessed (EngineSettings& settings) const noexcept;
+    void forgetPlayedRestoredSizes (EngineSettings& settings) const noexcept;
 
     mutable std::mutex writersMutex;
     EngineSettings truth;
@@ -90,6 +104,10 @@ private:
     // The revision that last wrote each diffuser's damping: once a block has
     // run with that revision or a later one, the damping reads as blockDamping.
     std::array<std::uint64_t, EngineSettings::numChannels> dampingWrittenAt {};
+
+    // The revision that last gave each granulizer restored milliseconds: once
+    // a block has run with that revision or a later one, they are forgotten.
+    std::array<std::array<std::uint64_t, EngineSettings::numChannels>, EngineSettings::numChains> sizeRestoredAt {};
 
     LatestValueMailbox<EngineSettings> mailbox;
 

@@ -509,6 +509,10 @@ void VesmarAudioProcessor::prepareToPlay (double newSampleRate, int hostMaximumB
 
     preparedBlockSize = samplesPerBlock;
     engineSettings->setSampleRate (sampleRate, granulizers[0]->getUnchecked (0)->getBufferLength());
+
+    // Restored grain sizes that have not played yet were just converted again
+    // for this rate: the engine starts with them.
+    applyPendingEngineSettings();
 }
 
 void VesmarAudioProcessor::releaseResources()

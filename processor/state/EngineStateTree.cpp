@@ -35,7 +35,13 @@ void EngineStateTree::appendTo (juce::ValueTree& tree, const EngineSettings& set
         {
             const auto k = (size_t) chain;
 
-            auto granulizer = Granulizer::settingsToTree (settings.granulizers[k][ch].settings, sampleRate, granulizerType);
+            const auto& entry = settings.granulizers[k][ch];
+            auto granulizer = Granulizer::settingsToTree (entry.settings, sampleRate, granulizerType);
+
+            // A restored size that has not played yet is saved as it came.
+            if (entry.restoredMilliseconds.has_value())
+                granulizer.setProperty (Granulizer::sizeProperty, (double) *entry.restoredMilliseconds, nullptr);
+
             granulizer.setProperty (pole, chain, nullptr);
             granulizer.setProperty (channelTag, channel, nullptr);
             tree.appendChild (granulizer, nullptr);
@@ -89,7 +95,9 @@ int EngineStateTree::applyAndRemove (juce::ValueTree& tree, EngineSettings& sett
 
             if (child.hasType (juce::Identifier (granulizerType)))
             {
-                settings.granulizers[k][ch].settings = Granulizer::settingsFromTree (child, sampleRate);
+                auto& entry = settings.granulizers[k][ch];
+                entry.settings = Granulizer::settingsFromTree (child, sampleRate);
+                entry.restoredMilliseconds = Granulizer::sizeMillisecondsFromTree (child);
                 marks.granulizers[k][ch] = true;
             }
             else
@@ -118,7 +126,10 @@ void EngineStateTree::copyAddressed (const EngineSettings& from, const Addressed
         for (size_t ch = 0; ch < (size_t) EngineSettings::numChannels; ++ch)
         {
             if (addressed.granulizers[k][ch])
+            {
                 to.granulizers[k][ch].settings = from.granulizers[k][ch].settings;
+                to.granulizers[k][ch].restoredMilliseconds = from.granulizers[k][ch].restoredMilliseconds;
+            }
 
             if (addressed.resonators[k][ch])
                 to.resonators[k][ch] = from.resonators[k][ch];

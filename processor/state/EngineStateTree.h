@@ -30,7 +30,8 @@ struct EngineStateTree
     static constexpr const char* channelProperty = "channel";
 
     /** Appends the eighteen engine children to the tree; grain sizes are written
-        in milliseconds at the given rate. */
+        in milliseconds at the given rate, or as the milliseconds they were
+        restored from while those wait to play. */
     static void appendTo (juce::ValueTree& tree, const EngineSettings& settings, double sampleRate);
 
     /** Which of the eighteen objects a tree's children addressed. */
@@ -41,13 +42,15 @@ struct EngineStateTree
     };
 
     /** Applies the tree's engine children to the settings, grain sizes read in
-        milliseconds at the given rate, and removes them from the tree. Returns how
+        milliseconds at the given rate (the milliseconds kept alongside, see
+        EngineSettings), and removes them from the tree. Returns how
         many children were applied; marks the objects they addressed in
         `addressed` when one is given. */
     static int applyAndRemove (juce::ValueTree& tree, EngineSettings& settings, double sampleRate,
                                Addressed* addressed = nullptr);
 
-    /** Gives the addressed objects of `to` their settings in `from`, and leaves
+    /** Gives the addressed objects of `to` their settings in `from` (restored
+        milliseconds included), and leaves
         the others (and every grain layout) as they are. */
     static void copyAddressed (const EngineSettings& from, const Addressed& addressed, EngineSettings& to) noexcept;
 };

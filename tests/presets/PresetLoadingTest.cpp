@@ -2,6 +2,7 @@
 // children carried along, and a preset moving from one instance to another.
 
 #include "tests/presets/PresetsFixture.h"
+#include "tests/support/SineBlocks.h"
 
 using namespace presetstest;
 
@@ -197,3 +198,36 @@ TEST_F (PresetLoading, AFileGoneSinceTheListWasMadeChangesNothing)
     EXPECT_EQ (hostState (processor), before);
     EXPECT_EQ (currentName(), "INIT");
 }
+
+namespace
+{
+    /** Switches the processor on at the rate, as a host does, and plays a block. */
+    void switchOnAndPlay (VesmarAudioProcessor& processor, double rate)
+    {
+        processor.setRateAndBufferSizeDetails (rate, 256);
+        processor.prepareToPlay (rate, 256);
+        vesmartest::playSineBlocks (processor);
+    }
+
+    class PresetLoadedBeforeSwitchOn : public EditorFixture,
+                                       public ::testing::WithParamInterface<double>
+    {
+    };
+}
+
+TEST_P (PresetLoadedBeforeSwitchOn, PlaysAndSavesAsItWasSavedAtTheRateItIsSwitchedOnAt)
+{
+    VesmarAudioProcessor source;
+    switchOnAndPlay (source, GetParam());
+    const auto saved = writePresetOf (source, "Saved.vpst");
+
+    // The fixture's processor has never been switched on.
+    click (nextButton);
+    ASSERT_EQ (currentName(), "Saved");
+    switchOnAndPlay (processor, GetParam());
+
+    EXPECT_EQ (writePresetOf (processor, "Again.vpst").loadFileAsString(), saved.loadFileAsString());
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, PresetLoadedBeforeSwitchOn,
+                          ::testing::Values (44100.0, 48000.0, 88200.0, 96000.0, 192000.0));

@@ -6,6 +6,7 @@
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/processor/state/HostileChunks.h"
 #include "tests/processor/state/ProcessorChunks.h"
+#include "tests/support/SineBlocks.h"
 
 #include <cmath>
 #include <csignal>
@@ -36,21 +37,6 @@ namespace
         return types;
     }
 
-    void processBlocks (VesmarAudioProcessor& processor, int blocks)
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        for (int b = 0; b < blocks; ++b)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 256; ++i)
-                    buffer.setSample (ch, i, 0.25f * std::sin (0.02f * (float) (b * 256 + i)));
-
-            processor.processBlock (buffer, midi);
-        }
-    }
-
     /** A processor prepared as the host would, at a rate, with a block run. */
     struct PreparedProcessor
     {
@@ -58,7 +44,7 @@ namespace
         {
             processor.setRateAndBufferSizeDetails (rate, 256);
             processor.prepareToPlay (rate, 256);
-            processBlocks (processor, 1);
+            vesmartest::playSineBlocks (processor, 1);
         }
 
         ~PreparedProcessor()    { processor.releaseResources(); }
@@ -142,7 +128,7 @@ TEST (ProcessorHostState, ManyRandomInstancesRoundTripByteForByte)
         {
             first.processor.randomizeAll();
             first.processor.parameterRandomizer.randomize();
-            processBlocks (first.processor, 1);
+            vesmartest::playSineBlocks (first.processor, 1);
             const auto chunk = save (first.processor);
 
             PreparedProcessor second (rate);
