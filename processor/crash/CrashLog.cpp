@@ -3,8 +3,8 @@
 #include "platform/PathKind.h"
 #include "platform/UserApplicationData.h"
 #include "platform/Utf8Text.h"
+#include "platform/WholeFileWriter.h"
 #include "processor/ProductConstants.h"
-#include "processor/WholeFileWriter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -7,7 +7,7 @@
 #include "tests/support/ScopedEnvironmentVariable.h"
 
 #include "processor/state/PresetFileFormat.h"
-#include "processor/WholeFileWriter.h"
+#include "platform/WholeFileWriter.h"
 
 #include <map>
 #include <string>

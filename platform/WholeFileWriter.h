@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/FileSystemCalls.h"
+#include "platform/FileSystemCalls.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,4 +1,4 @@
-#include "processor/WholeFileWriter.h"
+#include "platform/WholeFileWriter.h"
 
 #include <cerrno>
 #include <fcntl.h>

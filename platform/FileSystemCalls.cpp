@@ -1,4 +1,4 @@
-#include "processor/FileSystemCalls.h"
+#include "platform/FileSystemCalls.h"
 
 #include <cstdio>
 #include <fcntl.h>
