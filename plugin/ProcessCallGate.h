@@ -12,7 +12,8 @@
     process call inside has left; it keeps new ones out until it is done.
     Reconfiguring calls come from the host's other threads, which may wait;
     they are serialised among themselves and may nest on one thread (a host
-    that answers a callback with another request).
+    that answers a callback with another request). A thread inside a process
+    call must never close the gate: it would wait for itself.
 */
 class ProcessCallGate
 {

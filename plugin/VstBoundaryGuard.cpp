@@ -1,19 +1,16 @@
 #include "plugin/VstBoundaryGuard.h"
 
+#include "plugin/EditorIdleTurn.h"
+#include "plugin/VstRequestTable.h"
 #include "processor/ProcessingLimits.h"
 
 #include <algorithm>
 
 namespace
 {
-    // The framework's wrapper starts with this block size until a host sets one.
+    // The framework's wrapper starts with these until a host sets them.
     constexpr VstIntPtr frameworkDefaultBlockSize = 1024;
-
-    template <typename Sample>
-    Sample* offsetChannel (Sample* channel, int frames) noexcept
-    {
-        return channel != nullptr ? channel + frames : nullptr;
-    }
+    constexpr float frameworkDefaultSampleRate = 44100.0f;
 }
 
 //==============================================================================
@@ -33,9 +30,12 @@ void VstBoundaryGuard::install (AEffect& effect)
 
 VstBoundaryGuard::VstBoundaryGuard (const AEffect& frameworkEffect)
     : framework (frameworkEffect),
+      preparedBlockSize (blockSizeToPrepare (frameworkDefaultBlockSize)),
+      preparedSampleRate (frameworkDefaultSampleRate),
       announcedBlockSize (frameworkDefaultBlockSize),
-      preparedBlockSize (blockSizeToPrepare (frameworkDefaultBlockSize))
+      announcedSampleRate (frameworkDefaultSampleRate)
 {
+    standIns.prepare (framework.numOutputs, preparedBlockSize);
 }
 
 VstBoundaryGuard& VstBoundaryGuard::of (AEffect* effect) noexcept
@@ -56,7 +56,7 @@ VstIntPtr VstBoundaryGuard::dispatcherCallback (AEffect* effect, int opcode, int
         auto& guard = of (effect);
 
         if (opcode == effClose)
-            return guard.close();
+            return guard.closeNowOrAfterProcessCall();
 
         return guard.dispatch (opcode, index, value, ptr, opt);
     }
@@ -106,12 +106,21 @@ float VstBoundaryGuard::getParameterCallback (AEffect* effect, int index)
 //==============================================================================
 VstIntPtr VstBoundaryGuard::dispatch (int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
+    if (! VstRequestTable::hasItsPointers (opcode, value, ptr))
+        return 0;
+
+    if (auto* call = ProcessCallScope::ofThisThread (this))
+        if (const auto answer = answerFromInside (*call, opcode, index, value, opt))
+            return *answer;
+
     switch (opcode)
     {
-        case effMainsChanged:   return switchOnOrOff (index, value, ptr, opt);
-        case effSetBlockSize:   return setBlockSize (index, value, ptr, opt);
+        case effMainsChanged:   return switchOnOrOff (value != 0);
+        case effSetBlockSize:   return setBlockSize (value);
+        case effSetSampleRate:  return setSampleRate (opt);
         case effProcessEvents:  return handOnEvents (index, value, ptr, opt);
         case effEditOpen:       return openEditor (index, value, ptr, opt);
+        case effEditIdle:       return idleEditor (index, value, ptr, opt);
 
         case effGetChunk:
         case effSetChunk:       return chunkHandOut.pass (framework, opcode, index, value, ptr, opt);
@@ -120,16 +129,38 @@ VstIntPtr VstBoundaryGuard::dispatch (int opcode, int index, VstIntPtr value, vo
             editorOpen = false;
             return forward (opcode, index, value, ptr, opt);
 
-        case effSetSampleRate:
-        {
-            // Read by a preparation, which may run on the audio thread (see process).
-            const ProcessCallGate::Closure closure (gate);
-            return forward (opcode, index, value, ptr, opt);
-        }
-
         default:
             return forward (opcode, index, value, ptr, opt);
     }
+}
+
+std::optional<VstIntPtr> VstBoundaryGuard::answerFromInside (ProcessCallScope& call, int opcode, int index, VstIntPtr value, float opt)
+{
+    // The host answers a callback the framework makes while it processes on
+    // this thread: nothing here may wait for that process call.
+    switch (opcode)
+    {
+        case effMainsChanged:
+            call.requestSwitch (value != 0);
+            return 0;
+
+        case effSetBlockSize:
+            announcedBlockSize = value;
+            return 0;
+
+        case effSetSampleRate:
+            announcedSampleRate = opt;
+            return 0;
+
+        default:
+            break;
+    }
+
+    // The framework would make the audio thread its editor's event thread.
+    if (VstRequestTable::concernsEditor (opcode, index, value))
+        return 0;
+
+    return std::nullopt;
 }
 
 VstIntPtr VstBoundaryGuard::forward (int opcode, int index, VstIntPtr value, void* ptr, float opt)
@@ -137,15 +168,16 @@ VstIntPtr VstBoundaryGuard::forward (int opcode, int index, VstIntPtr value, voi
     return framework.dispatcher (&framework, opcode, index, value, ptr, opt);
 }
 
-VstIntPtr VstBoundaryGuard::switchOnOrOff (int index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr VstBoundaryGuard::switchOnOrOff (bool on)
 {
     const ProcessCallGate::Closure closure (gate);
 
-    if (value != 0)
+    if (on)
     {
-        // The block size announced while on reaches the framework now.
-        preparedBlockSize = blockSizeToPrepare (announcedBlockSize);
-        forward (effSetBlockSize, 0, preparedBlockSize, nullptr, 0.0f);
+        // What was announced while on, or from inside a process call,
+        // reaches the framework now.
+        handOverSampleRate (announcedSampleRate);
+        handOverBlockSize (blockSizeToPrepare (announcedBlockSize));
 
         // Switching on empties the framework's event buffer.
         eventScreen.startNextBlock();
@@ -156,21 +188,57 @@ VstIntPtr VstBoundaryGuard::switchOnOrOff (int index, VstIntPtr value, void* ptr
         switchState = Switch::off;
     }
 
-    return forward (effMainsChanged, index, value, ptr, opt);
+    return forward (effMainsChanged, 0, on ? 1 : 0, nullptr, 0.0f);
 }
 
-VstIntPtr VstBoundaryGuard::setBlockSize (int index, VstIntPtr value, void* ptr, float opt)
+VstIntPtr VstBoundaryGuard::setBlockSize (VstIntPtr size)
 {
-    const ProcessCallGate::Closure closure (gate);
-    announcedBlockSize = value;
+    announcedBlockSize = size;
 
     // While on, the framework's buffers are sized for the block size it was
-    // switched on with; a new one waits for the next switch-on.
-    if (switchState == Switch::on)
+    // switched on with; a new one waits for the next switch-on, and process
+    // calls go on.
+    if (switchState == Switch::on || blockSizeToPrepare (size) == preparedBlockSize)
         return 0;
 
-    preparedBlockSize = blockSizeToPrepare (value);
-    return forward (effSetBlockSize, index, preparedBlockSize, ptr, opt);
+    // Read by a preparation, which may run on the audio thread (see process).
+    const ProcessCallGate::Closure closure (gate);
+
+    if (switchState != Switch::on)
+        handOverBlockSize (blockSizeToPrepare (size));
+
+    return 0;
+}
+
+VstIntPtr VstBoundaryGuard::setSampleRate (float rate)
+{
+    announcedSampleRate = rate;
+
+    // Only a preparation reads the rate: while on, a new one waits for the
+    // next switch-on, and process calls go on.
+    if (switchState == Switch::on || rate == preparedSampleRate)
+        return 0;
+
+    const ProcessCallGate::Closure closure (gate);
+
+    if (switchState != Switch::on)
+        handOverSampleRate (rate);
+
+    return 0;
+}
+
+void VstBoundaryGuard::handOverBlockSize (int size)
+{
+    // First, since it may throw: the stand-ins must fit every piece.
+    standIns.prepare (framework.numOutputs, size);
+    preparedBlockSize = size;
+    forward (effSetBlockSize, 0, size, nullptr, 0.0f);
+}
+
+void VstBoundaryGuard::handOverSampleRate (float rate)
+{
+    preparedSampleRate = rate;
+    forward (effSetSampleRate, 0, 0, nullptr, rate);
 }
 
 VstIntPtr VstBoundaryGuard::handOnEvents (int index, VstIntPtr value, void* ptr, float opt)
@@ -190,6 +258,23 @@ VstIntPtr VstBoundaryGuard::openEditor (int index, VstIntPtr value, void* ptr, f
     const auto opened = forward (effEditOpen, index, value, ptr, opt);
     editorOpen = opened != 0;
     return opened;
+}
+
+VstIntPtr VstBoundaryGuard::idleEditor (int index, VstIntPtr value, void* ptr, float opt)
+{
+    const EditorIdleTurn turn;
+    return turn.isTaken() ? forward (effEditIdle, index, value, ptr, opt) : 0;
+}
+
+VstIntPtr VstBoundaryGuard::closeNowOrAfterProcessCall()
+{
+    if (auto* call = ProcessCallScope::ofThisThread (this))
+    {
+        call->requestClose();
+        return 1;
+    }
+
+    return close();
 }
 
 VstIntPtr VstBoundaryGuard::close()
@@ -223,6 +308,21 @@ VstIntPtr VstBoundaryGuard::close()
 template <typename Sample, typename FrameworkProcess>
 void VstBoundaryGuard::process (Sample** inputs, Sample** outputs, int numFrames, FrameworkProcess frameworkProcess) noexcept
 {
+    ProcessCallScope::Requests requests;
+
+    {
+        const ProcessCallScope call (this);
+        processThroughGate (inputs, outputs, numFrames, frameworkProcess);
+        requests = call.getRequests();
+    }
+
+    if (requests.any())
+        carryOut (requests);
+}
+
+template <typename Sample, typename FrameworkProcess>
+void VstBoundaryGuard::processThroughGate (Sample** inputs, Sample** outputs, int numFrames, FrameworkProcess frameworkProcess) noexcept
+{
     const auto frames = std::max (0, numFrames);
     const ProcessCallGate::Passage passage (gate);
 
@@ -234,7 +334,11 @@ void VstBoundaryGuard::process (Sample** inputs, Sample** outputs, int numFrames
 
     try
     {
-        if (frames <= preparedBlockSize)
+        const int blockSize = preparedBlockSize.load (std::memory_order_relaxed);
+
+        if (frames <= blockSize
+             && MissingChannelStandIns::areAllThere (inputs, framework.numInputs)
+             && MissingChannelStandIns::areAllThere (outputs, framework.numOutputs))
         {
             frameworkProcess (&framework, inputs, outputs, frames);
         }
@@ -242,20 +346,18 @@ void VstBoundaryGuard::process (Sample** inputs, Sample** outputs, int numFrames
         {
             Sample* pieceInputs[maximumChannels];
             Sample* pieceOutputs[maximumChannels];
+            int done = 0;
 
-            for (int done = 0; done < frames;)
+            do
             {
-                const auto length = std::min (preparedBlockSize, frames - done);
-
-                for (int channel = 0; channel < framework.numInputs; ++channel)
-                    pieceInputs[channel] = offsetChannel (inputs[channel], done);
-
-                for (int channel = 0; channel < framework.numOutputs; ++channel)
-                    pieceOutputs[channel] = offsetChannel (outputs[channel], done);
+                const auto length = std::min (blockSize, frames - done);
+                standIns.pointInputs (inputs, framework.numInputs, done, length, pieceInputs);
+                standIns.pointOutputs (outputs, framework.numOutputs, done, pieceOutputs);
 
                 frameworkProcess (&framework, pieceInputs, pieceOutputs, length);
                 done += length;
             }
+            while (done < frames);
         }
 
         // Before the first switch-on, the framework has just switched itself on.
@@ -268,6 +370,23 @@ void VstBoundaryGuard::process (Sample** inputs, Sample** outputs, int numFrames
     {
         writeSilence (outputs, frames);
     }
+}
+
+void VstBoundaryGuard::carryOut (const ProcessCallScope::Requests& requests) noexcept
+{
+    // The host asked from inside the call: this thread is the host's again.
+    try
+    {
+        if (requests.switchTo != ProcessCallScope::Requests::Switch::none)
+            switchOnOrOff (requests.switchTo == ProcessCallScope::Requests::Switch::on);
+    }
+    catch (...)
+    {
+    }
+
+    // The last thing: it deletes this guard.
+    if (requests.close)
+        close();
 }
 
 template <typename Sample>

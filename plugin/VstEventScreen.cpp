@@ -7,16 +7,9 @@ VstEventScreen::VstEventScreen() noexcept
 {
 }
 
-bool VstEventScreen::isWellFormed (const VstEvent* event) noexcept
+bool VstEventScreen::isHandedOn (const VstEvent* event) noexcept
 {
-    if (event == nullptr)
-        return false;
-
-    if (event->type != kVstSysExType)
-        return true;
-
-    const auto* sysEx = reinterpret_cast<const VstMidiSysexEvent*> (event);
-    return sysEx->sysexDump != nullptr && sysEx->dumpBytes > 0 && sysEx->dumpBytes <= largestSysExBytes;
+    return event != nullptr && event->type != kVstSysExType;
 }
 
 VstEvents* VstEventScreen::screen (const VstEvents* incoming) noexcept
@@ -30,7 +23,7 @@ VstEvents* VstEventScreen::screen (const VstEvents* incoming) noexcept
     {
         auto* event = incoming->events[i];
 
-        if (isWellFormed (event))
+        if (isHandedOn (event))
         {
             list->events[list->numEvents++] = event;
             ++eventsThisBlock;

@@ -10,12 +10,15 @@
     The plug-in accepts MIDI and reads none of it; the events reach the
     processor only because the framework hands them on. So whatever the
     framework would trip over is left out here: a list that is no list,
-    events that are no event, and system-exclusive messages without data or
-    with a size the framework's MIDI buffer cannot hold. A block's events are
-    capped as well: the framework keeps them in a buffer sorted by time, each
-    new one placed after a scan of those before it, so a flood of them would
-    cost the audio thread time that grows with the square of their number
-    (seconds for a few hundred thousand), and memory, for nothing.
+    events that are no event, and every system-exclusive message, whose data
+    the framework would copy into a MIDI buffer that holds a couple of
+    kilobytes, growing it on the audio thread for a longer one (and reading
+    whatever a broken one points at). A block's events are capped as well:
+    the framework keeps them in a buffer sorted by time, each new one placed
+    after a scan of those before it, so a flood of them would cost the audio
+    thread time that grows with the square of their number (seconds for a
+    few hundred thousand), and memory, for nothing. The cap keeps them within
+    the room the framework reserves when the plug-in is switched on.
 
     Audio thread only, like the requests it screens; allocates nothing.
 */
@@ -25,9 +28,6 @@ public:
     /** The most events handed on for one block: more than any track sends
         to one block, and within the room the framework reserves for them. */
     static constexpr int maximumEventsPerBlock = 256;
-
-    /** The largest system-exclusive message the framework's MIDI buffer holds. */
-    static constexpr VstIntPtr largestSysExBytes = 65535;
 
     VstEventScreen() noexcept;
 
@@ -40,9 +40,9 @@ public:
         or the plug-in was switched on): the next block has its full room. */
     void startNextBlock() noexcept    { eventsThisBlock = 0; }
 
-    /** Whether the framework can read the event: one that exists, and for a
-        system-exclusive message, data of a size its MIDI buffer can hold. */
-    static bool isWellFormed (const VstEvent* event) noexcept;
+    /** Whether the event is handed on: one that exists and is no
+        system-exclusive message. */
+    static bool isHandedOn (const VstEvent* event) noexcept;
 
 private:
     int eventsThisBlock = 0;

@@ -1,16 +1,23 @@
 // The channels and block lengths real hosts hand the process call: outputs
 // that share one buffer or have none, processing in place, one buffer for
-// both inputs; announced block sizes from none at all to a billion, and host
-// blocks from empty to longer than anything prepared for, also after the
-// block size has changed while the plug-in is on. In every case the host
-// lives, and every output it has holds finite samples (AddressSanitizer
-// watches every buffer, each exactly as long as its block).
+// both inputs, channels left out altogether; announced block sizes from none
+// at all to a billion, and host blocks from empty to longer than anything
+// prepared for, also after the block size has changed while the plug-in is
+// on. In every case the host lives, and every output it has holds finite
+// samples (AddressSanitizer watches every buffer, each exactly as long as its
+// block).
 
+#include "tests/host/ChildProcess.h"
 #include "tests/host/HostBuffers.h"
 #include "tests/host/PluginUnderTest.h"
+#include "tests/host/ScriptedHost.h"
+#include "tests/support/AllocationCounter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
+#include <vector>
 
 using vesmarhosttest::BufferLayout;
 using vesmarhosttest::HostBuffers;
@@ -124,3 +131,158 @@ INSTANTIATE_TEST_SUITE_P (Table, BlockSizeChangeTest,
                               return std::string (vesmarhosttest::nameOf (std::get<0> (test.param)))
                                    + std::get<1> (test.param).name;
                           });
+
+//==============================================================================
+// Channels the host leaves out altogether: a null pointer where an input or
+// an output belongs, or no array of them at all. Silence stands in for a
+// missing input, so its output channel is silent while the others carry
+// their tones; a missing output gets nothing written. Before the first
+// switch-on and while on, with blocks within and beyond the prepared size,
+// and while on without one allocation for it. Each row runs in a child
+// process, so that a crash fails only its row.
+namespace
+{
+    struct MissingChannels
+    {
+        const char* name;
+        bool hasInputs, hasOutputs;                 // false: a null array
+        bool inputThere[2], outputThere[2];
+    };
+
+    void PrintTo (const MissingChannels& row, std::ostream* out)
+    {
+        *out << row.name;
+    }
+
+    const MissingChannels missingChannelRows[] =
+    {
+        { "FirstInput",              true,  true,  { false, true },  { true, true } },
+        { "SecondInput",             true,  true,  { true, false },  { true, true } },
+        { "BothInputs",              true,  true,  { false, false }, { true, true } },
+        { "InputArray",              false, true,  { false, false }, { true, true } },
+        { "FirstOutput",             true,  true,  { true, true },   { false, true } },
+        { "OutputArray",             true,  false, { true, true },   { false, false } },
+        { "SecondInputFirstOutput",  true,  true,  { true, false },  { false, true } },
+        { "BothArrays",              false, false, { false, false }, { false, false } },
+    };
+
+    /** A host's buffers with channels left out; each exactly as long as its block. */
+    class BuffersWithGaps
+    {
+    public:
+        BuffersWithGaps (const MissingChannels& row, int blockLength)
+            : length (blockLength)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                in[channel].assign ((size_t) length, 0.0f);
+                out[channel].assign ((size_t) length, 0.0f);
+                inputs[channel] = row.inputThere[channel] ? in[channel].data() : nullptr;
+                outputs[channel] = row.outputThere[channel] ? out[channel].data() : nullptr;
+            }
+
+            inputArray = row.hasInputs ? inputs : nullptr;
+            outputArray = row.hasOutputs ? outputs : nullptr;
+        }
+
+        void process (vesmarhosttest::ScriptedHost& host)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                for (int i = 0; i < length; ++i)
+                    in[channel][(size_t) i] = 0.5f * std::sin ((float) (position + i) * (0.03f + 0.01f * (float) channel));
+
+                std::fill (out[channel].begin(), out[channel].end(), 7.0f);
+            }
+
+            position += length;
+            host.process (inputArray, outputArray, length);
+        }
+
+        /** Whether the host's output channel holds only silence. */
+        bool isSilent (int channel) const
+        {
+            return std::all_of (out[channel].begin(), out[channel].end(), [] (float s) { return s == 0.0f; });
+        }
+
+        /** Whether it holds finite samples with the tone in them. */
+        bool carriesSound (int channel) const
+        {
+            return std::all_of (out[channel].begin(), out[channel].end(), [] (float s) { return std::isfinite (s); })
+                && std::any_of (out[channel].begin(), out[channel].end(), [] (float s) { return std::abs (s) > 0.001f; });
+        }
+
+        /** Whether nothing was written to it. */
+        bool isUntouched (int channel) const
+        {
+            return std::all_of (out[channel].begin(), out[channel].end(), [] (float s) { return s == 7.0f; });
+        }
+
+    private:
+        int length;
+        long position = 0;
+        std::vector<float> in[2], out[2];
+        float* inputs[2] {};
+        float* outputs[2] {};
+        float** inputArray = nullptr;
+        float** outputArray = nullptr;
+    };
+}
+
+class MissingChannelsTest : public ::testing::TestWithParam<MissingChannels>
+{
+};
+
+TEST_P (MissingChannelsTest, SilenceStandsInForMissingInputsAndMissingOutputsGetNothing)
+{
+    const auto& row = GetParam();
+
+    EXPECT_EQ (vesmarhosttest::runInChildProcess ([&]
+    {
+        vesmarhosttest::ScriptedHost host;
+        ASSERT_TRUE (host.isLoaded());
+        host.dispatch (effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
+        host.dispatch (effSetBlockSize, 0, 512);
+
+        const auto expectEveryChannel = [&] (const BuffersWithGaps& buffers, const std::string& when)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const auto outputThere = row.hasOutputs && row.outputThere[channel];
+                const auto inputThere = row.hasInputs && row.inputThere[channel];
+                const auto asExpected = ! outputThere ? buffers.isUntouched (channel)
+                                      : inputThere    ? buffers.carriesSound (channel)
+                                                      : buffers.isSilent (channel);
+                EXPECT_TRUE (asExpected) << "output " << channel << ", " << when;
+            }
+        };
+
+        for (int stage = 0; stage < 2; ++stage)
+        {
+            if (stage == 1)
+                host.dispatch (effMainsChanged, 0, 1);
+
+            for (int blockLength : { 512, 70000 })
+            {
+                BuffersWithGaps buffers (row, blockLength);
+                const auto when = std::string (stage == 0 ? "before the switch-on" : "while on") + ", blocks of " + std::to_string (blockLength);
+
+                for (int block = 0; block < 2; ++block)
+                {
+                    testsupport::AllocationCounter allocations;
+                    buffers.process (host);
+
+                    if (stage == 1)
+                    {
+                        EXPECT_EQ (allocations.count(), 0) << when;
+                    }
+
+                    expectEveryChannel (buffers, when);
+                }
+            }
+        }
+    }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, MissingChannelsTest, ::testing::ValuesIn (missingChannelRows),
+                          [] (const auto& test) { return std::string (test.param.name); });

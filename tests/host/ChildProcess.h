@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdlib.h>
 #include <string>
@@ -118,5 +121,32 @@ namespace vesmarhosttest
         std::fclose (out);
         std::fclose (errors);
         return run;
+    }
+
+    /** Runs `body` in a copy of this process that a watchdog ends after
+        `seconds`, for what may hang or bring the process down; the test's
+        expectations in `body` print as they fail. Returns the child's status
+        as a shell reports it: 0 when every expectation held, 1 when one
+        failed, 128 and the signal that ended it otherwise (SIGALRM: the
+        watchdog). Call it before this process starts threads of its own. */
+    inline int runInChildProcess (const std::function<void()>& body, unsigned seconds = 60)
+    {
+        std::fflush (nullptr);
+        const auto child = fork();
+
+        if (child == 0)
+        {
+            alarm (seconds);
+            body();
+            std::fflush (nullptr);
+            _exit (::testing::Test::HasFailure() ? 1 : 0);
+        }
+
+        ChildRun run;
+
+        if (child > 0)
+            waitpid (child, &run.waitStatus, 0);
+
+        return run.status();
     }
 } // namespace vesmarhosttest

@@ -1,17 +1,23 @@
 // The event lists a host hands in before each block. The plug-in accepts
 // MIDI and reads none of it, so what matters is that no list can bring the
-// host down or hold up its audio thread: lists that are no list, events that
-// are no event, system-exclusive messages without data or with a size below
-// zero, and floods of hundreds of thousands of notes.
+// host down, hold up its audio thread or make it allocate: lists that are no
+// list, events that are no event, system-exclusive messages without data,
+// with a size below zero or of the largest size, and floods of hundreds of
+// thousands of notes.
 
+#include "plugin/VstEventScreen.h"
+#include "tests/host/ChildProcess.h"
 #include "tests/host/HostBuffers.h"
 #include "tests/host/PluginUnderTest.h"
+#include "tests/host/ScriptedHost.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/VstEventList.h"
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using vesmarhosttest::BufferLayout;
 using vesmarhosttest::HostBuffers;
@@ -132,3 +138,73 @@ TEST_F (PluginTest, FloodsOfNotesCostTheAudioThreadLittle)
     plugin->processReplacing (buffers.getInputs(), buffers.getOutputs(), blockSize);
     EXPECT_TRUE (buffers.outputsAreFinite());
 }
+
+//==============================================================================
+// Event lists that would make the framework grow its MIDI buffer on the audio
+// thread: system-exclusive messages up to the largest size a host may send,
+// alone or after many notes. While the plug-in is on, the audio thread
+// allocates nothing for them. Each row runs in a child process.
+namespace
+{
+    struct ListWithoutAllocation
+    {
+        const char* name;
+        int notesBefore;
+        VstIntPtr sysExBytes;
+    };
+
+    void PrintTo (const ListWithoutAllocation& list, std::ostream* out)
+    {
+        *out << list.name;
+    }
+
+    const ListWithoutAllocation listsWithoutAllocation[] =
+    {
+        { "LargestSysEx",     0,                                          65535 },
+        { "SysExAmongNotes",  VstEventScreen::maximumEventsPerBlock / 2,  2048 },
+    };
+}
+
+class ListWithoutAllocationTest : public ::testing::TestWithParam<ListWithoutAllocation>
+{
+};
+
+TEST_P (ListWithoutAllocationTest, MakesTheAudioThreadAllocateNothing)
+{
+    const auto& row = GetParam();
+
+    EXPECT_EQ (vesmarhosttest::runInChildProcess ([&]
+    {
+        std::vector<char> dump ((size_t) row.sysExBytes, 0x01);
+        dump.front() = (char) 0xf0;
+        dump.back() = (char) 0xf7;
+
+        VstEventList events;
+
+        for (int i = 0; i < row.notesBefore; ++i)
+            events.addNote (i % blockSize, (unsigned char) (i % 128));
+
+        events.addSysEx (dump.data(), row.sysExBytes);
+        events.addNote (blockSize - 1, 64);
+        auto* list = events.get();
+
+        vesmarhosttest::ScriptedHost host;
+        ASSERT_TRUE (host.isLoaded());
+        host.prepare ((float) sampleRate, blockSize);
+        HostBuffers buffers (BufferLayout::separate, blockSize);
+
+        for (int block = 0; block < 4; ++block)
+        {
+            buffers.fill();
+            testsupport::AllocationCounter allocations;
+            host.dispatch (effProcessEvents, 0, 0, list);
+            host.process (buffers.getInputs(), buffers.getOutputs(), blockSize);
+            EXPECT_EQ (allocations.count(), 0) << "block " << block;
+        }
+
+        EXPECT_TRUE (buffers.outputsAreFinite());
+    }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ListWithoutAllocationTest, ::testing::ValuesIn (listsWithoutAllocation),
+                          [] (const auto& test) { return std::string (test.param.name); });

@@ -5,15 +5,19 @@
 // calls that meet a reconfiguration write silence; none touches memory that
 // the reconfiguration frees (AddressSanitizer), no data is shared unguarded
 // (ThreadSanitizer runs this program too), and every output stays finite.
+// Also the host's threads idling the editors at once.
 
+#include "tests/host/ChildProcess.h"
 #include "tests/host/HostBuffers.h"
 #include "tests/host/PluginUnderTest.h"
+#include "tests/host/ScriptedHost.h"
 #include "tests/support/LetThreadsRace.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 using vesmarhosttest::BufferLayout;
 using vesmarhosttest::HostBuffers;
@@ -73,4 +77,130 @@ TEST_F (PluginTest, SwitchingOnAndOffWhileTheAudioThreadProcessesLeavesOnlyFinit
 
     EXPECT_TRUE (audioStayedFinite.load());
     std::printf ("  %ld blocks, %ld switch-offs and switch-ons\n", blocks.load(), reconfigurations.load());
+}
+
+//==============================================================================
+// Requests that change nothing a process call reads, sent again and again
+// from the host's thread while the audio thread processes: a block size or a
+// rate while the plug-in is on (kept for the next switch-on), and the rate
+// already in force. No block comes out silenced. Each row runs in a child
+// process, which a watchdog ends if a call hangs.
+namespace
+{
+    struct RequestWhileOn
+    {
+        const char* name;
+        int opcode;
+        VstIntPtr value;
+        float opt;
+    };
+
+    void PrintTo (const RequestWhileOn& request, std::ostream* out)
+    {
+        *out << request.name;
+    }
+
+    constexpr float rateInForce = 48000.0f;
+
+    const RequestWhileOn requestsWhileOn[] =
+    {
+        { "RateInForce",   effSetSampleRate, 0,    rateInForce },
+        { "OtherRate",     effSetSampleRate, 0,    96000.0f },
+        { "SameBlockSize", effSetBlockSize,  512,  0.0f },
+        { "OtherBlockSize", effSetBlockSize, 4096, 0.0f },
+    };
+}
+
+class RequestWhileOnTest : public ::testing::TestWithParam<RequestWhileOn>
+{
+};
+
+TEST_P (RequestWhileOnTest, SilencesNoBlock)
+{
+    const auto& request = GetParam();
+
+    EXPECT_EQ (vesmarhosttest::runInChildProcess ([&]
+    {
+        vesmarhosttest::ScriptedHost host;
+        ASSERT_TRUE (host.isLoaded());
+        host.prepare (rateInForce, 512);
+
+        std::atomic<bool> stop { false };
+        std::atomic<long> blocks { 0 }, silencedBlocks { 0 }, requests { 0 };
+
+        std::thread audio ([&]
+        {
+            HostBuffers buffers (BufferLayout::separate, 512);
+
+            while (! stop.load())
+            {
+                buffers.fill (1.0f);
+                host.process (buffers.getInputs(), buffers.getOutputs(), 512);
+
+                // Half dry, half wet: a processed block always carries the tones.
+                if (! buffers.everyOutputCarriesSound())
+                    ++silencedBlocks;
+
+                ++blocks;
+            }
+        });
+
+        std::thread hostThread ([&]
+        {
+            while (! stop.load())
+            {
+                host.dispatch (request.opcode, 0, request.value, nullptr, request.opt);
+                ++requests;
+            }
+        });
+
+        testsupport::letThreadsRace (std::chrono::milliseconds (500), [&] { return blocks.load() >= 100 && requests.load() >= 1000; });
+
+        stop = true;
+        audio.join();
+        hostThread.join();
+
+        EXPECT_EQ (silencedBlocks.load(), 0) << "of " << blocks.load() << " blocks";
+    }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, RequestWhileOnTest, ::testing::ValuesIn (requestsWhileOn),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+//==============================================================================
+// Hosts idle each plug-in's editor from the thread that opened it, so several
+// threads idle at once. The framework runs one event loop for every instance
+// from these calls; they take turns, and none brings the host down.
+TEST (HostIdleTest, SeveralThreadsIdlingAtOnceKeepTheHostAlive)
+{
+    EXPECT_EQ (vesmarhosttest::runInChildProcess ([]
+    {
+        vesmarhosttest::ScriptedHost first, second;
+        ASSERT_TRUE (first.isLoaded() && second.isLoaded());
+
+        std::atomic<bool> stop { false };
+        std::atomic<long> idleCalls { 0 };
+        std::vector<std::thread> threads;
+
+        for (auto* host : { &first, &second, &first, &second, &first, &second })
+        {
+            threads.emplace_back ([&, host]
+            {
+                while (! stop.load())
+                {
+                    host->dispatch (effEditIdle);
+                    ++idleCalls;
+                }
+            });
+        }
+
+        testsupport::letThreadsRace (std::chrono::seconds (3), [&] { return idleCalls.load() >= 1000; });
+
+        stop = true;
+
+        for (auto& thread : threads)
+            thread.join();
+
+        std::printf ("  %ld idle calls\n", idleCalls.load());
+    }), 0);
 }

@@ -1,9 +1,11 @@
 // What a careless or broken host may send through the VST 2.4 interface:
 // parameter values that are no finite number, by number or as text, sample
-// rates and block sizes no real host uses. The plug-in keeps its parameters,
-// never outputs a sample that is not a finite number, never brings the host
-// down and holds on to no more memory than a real preparation needs.
+// rates and block sizes no real host uses, requests without the pointers
+// they need. The plug-in keeps its parameters, never outputs a sample that
+// is not a finite number, never brings the host down and holds on to no more
+// memory than a real preparation needs.
 
+#include "tests/host/ChildProcess.h"
 #include "tests/host/PluginUnderTest.h"
 
 #include "tools/host/PluginChunk.h"
@@ -235,4 +237,90 @@ TEST_P (BadPreparationTest, NeitherCrashesNorGrowsNorOutputsNonFiniteSamples)
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, BadPreparationTest, ::testing::ValuesIn (badPreparations),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+//==============================================================================
+// Requests that need a pointer, sent without one: the plug-in answers 0 and
+// changes nothing. Each row runs in a child process, so that a crash fails
+// only its row.
+namespace
+{
+    struct NullPointerRequest
+    {
+        const char* name;
+        int opcode;
+        int index;
+        bool valueIsPointer;   // the speaker arrangements' input side
+        bool valueGiven;       // for those: the input side is there
+    };
+
+    void PrintTo (const NullPointerRequest& request, std::ostream* out)
+    {
+        *out << request.name;
+    }
+
+    const NullPointerRequest nullPointerRequests[] =
+    {
+        { "SetProgramName",                    effSetProgramName,          0,            false, false },
+        { "GetProgramName",                    effGetProgramName,          0,            false, false },
+        { "GetParamLabel",                     effGetParamLabel,           0,            false, false },
+        { "GetParamDisplay",                   effGetParamDisplay,         0,            false, false },
+        { "GetParamName",                      effGetParamName,            0,            false, false },
+        { "EditGetRect",                       effEditGetRect,             0,            false, false },
+        { "EditOpen",                          effEditOpen,                0,            false, false },
+        { "GetChunk",                          effGetChunk,                0,            false, false },
+        { "GetChunkOfTheProgram",              effGetChunk,                1,            false, false },
+        { "SetChunk",                          effSetChunk,                0,            false, false },
+        { "ProcessEvents",                     effProcessEvents,           0,            false, false },
+        { "String2Parameter",                  effString2Parameter,        dryWetIndex,  false, false },
+        { "GetProgramNameIndexed",             effGetProgramNameIndexed,   0,            false, false },
+        { "GetInputProperties",                effGetInputProperties,      0,            false, false },
+        { "GetOutputProperties",               effGetOutputProperties,     0,            false, false },
+        { "SetSpeakerArrangementNeitherSide",  effSetSpeakerArrangement,   0,            true,  false },
+        { "SetSpeakerArrangementNoOutputSide", effSetSpeakerArrangement,   0,            true,  true },
+        { "GetEffectName",                     effGetEffectName,           0,            false, false },
+        { "GetVendorString",                   effGetVendorString,         0,            false, false },
+        { "GetProductString",                  effGetProductString,        0,            false, false },
+        { "CanDo",                             effCanDo,                   0,            false, false },
+        { "GetSpeakerArrangementNeitherSide",  effGetSpeakerArrangement,   0,            true,  false },
+        { "GetSpeakerArrangementNoOutputSide", effGetSpeakerArrangement,   0,            true,  true },
+        { "ShellGetNextPlugin",                effShellGetNextPlugin,      0,            false, false },
+    };
+}
+
+class NullPointerRequestTest : public ::testing::TestWithParam<NullPointerRequest>
+{
+};
+
+TEST_P (NullPointerRequestTest, GetsZeroAndChangesNothing)
+{
+    const auto& request = GetParam();
+
+    EXPECT_EQ (vesmarhosttest::runInChildProcess ([&]
+    {
+        auto plugin = loadPluginUnderTest();
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepare (48000.0, 512);
+        plugin->setParameter (dryWetIndex, 0.25f);
+        const auto before = vesmarhost::PluginChunk::save (*plugin);
+
+        // The side of a speaker arrangement that is there: room for a stereo one.
+        alignas (VstSpeakerArrangement) unsigned char inputSide[1024] = {};
+        VstIntPtr value = 0;
+
+        if (request.valueIsPointer && request.valueGiven)
+            value = reinterpret_cast<VstIntPtr> (inputSide);
+        else if (! request.valueIsPointer && request.opcode == effSetChunk)
+            value = 64;
+
+        EXPECT_EQ (plugin->dispatch (request.opcode, request.index, value, nullptr, 0.0f), 0);
+
+        EXPECT_EQ (vesmarhost::PluginChunk::save (*plugin), before);
+        EXPECT_EQ (plugin->getEffectName(), "Vesmar");
+        AudioCallback audio (*plugin);
+        EXPECT_TRUE (audio.process (512));
+    }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, NullPointerRequestTest, ::testing::ValuesIn (nullPointerRequests),
                           [] (const auto& test) { return std::string (test.param.name); });

@@ -1,6 +1,7 @@
 // The screen between a host's event lists and the framework's wrapper: what
-// the framework cannot read is left out, the rest keeps its order, and one
-// block gets no more than its share however many lists come.
+// the framework cannot read, and every system-exclusive message, is left
+// out, the rest keeps its order, and one block gets no more than its share
+// however many lists come.
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,26 @@ namespace
     }
 }
 
-TEST (VstEventScreen, LeavesOutWhatTheFrameworkCannotReadAndKeepsTheOrder)
+TEST (VstEventScreen, LeavesOutNullEventsAndEverySysExAndKeepsTheOrder)
 {
     char dump[] = { (char) 0xf0, 0x01, (char) 0xf7 };
+    std::vector<char> longDump (65535, 0x01);
+    longDump.front() = (char) 0xf0;
+    longDump.back() = (char) 0xf7;
+
     testsupport::VstEventList host;
     host.addNull();
     auto* note = &reinterpret_cast<VstEvent&> (host.addNote (3));
     host.addSysEx (nullptr, 0);
     host.addSysEx (nullptr, 3);
-    auto* sysEx = &reinterpret_cast<VstEvent&> (host.addSysEx (dump, 3));
+    host.addSysEx (dump, 3);
+    host.addSysEx (longDump.data(), (VstIntPtr) longDump.size());
     host.addSysEx (dump, 0);
     host.addSysEx (dump, -3);
-    host.addSysEx (dump, VstEventScreen::largestSysExBytes + 1);
     auto* late = &reinterpret_cast<VstEvent&> (host.addNote (-20));
 
     VstEventScreen screen;
-    EXPECT_EQ (eventsOf (screen.screen (host.get())), (std::vector<VstEvent*> { note, sysEx, late }));
+    EXPECT_EQ (eventsOf (screen.screen (host.get())), (std::vector<VstEvent*> { note, late }));
 }
 
 TEST (VstEventScreen, NoListGivesAnEmptyList)

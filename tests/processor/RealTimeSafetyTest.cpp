@@ -4,81 +4,12 @@
 
 #include "tests/processor/ProcessorFixture.h"
 #include "tests/processor/RandomEngineSettings.h"
+#include "tests/support/AllocationCounter.h"
 
-#include <malloc.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <limits>
 
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-}
-
-namespace
-{
-    thread_local bool countingAllocations = false;
-    std::atomic<long> allocationCount { 0 };
-
-    void noteAllocation() noexcept
-    {
-        if (countingAllocations)
-            allocationCount.fetch_add (1, std::memory_order_relaxed);
-    }
-
-    // Counts the allocations this thread makes while it exists.
-    struct AllocationCounter
-    {
-        AllocationCounter()    { allocationCount = 0; countingAllocations = true; }
-        ~AllocationCounter()   { countingAllocations = false; }
-
-        long count() const     { return allocationCount.load(); }
-    };
-}
-
-extern "C"
-{
-    void* malloc (size_t size)
-    {
-        noteAllocation();
-        return __libc_malloc (size);
-    }
-
-    void* calloc (size_t count, size_t size)
-    {
-        noteAllocation();
-        return __libc_calloc (count, size);
-    }
-
-    void* realloc (void* pointer, size_t size)
-    {
-        noteAllocation();
-        return __libc_realloc (pointer, size);
-    }
-
-    void* memalign (size_t alignment, size_t size)
-    {
-        noteAllocation();
-        return __libc_memalign (alignment, size);
-    }
-
-    void* aligned_alloc (size_t alignment, size_t size)
-    {
-        noteAllocation();
-        return __libc_memalign (alignment, size);
-    }
-
-    int posix_memalign (void** result, size_t alignment, size_t size)
-    {
-        noteAllocation();
-        *result = __libc_memalign (alignment, size);
-        return *result != nullptr ? 0 : ENOMEM;
-    }
-}
+using testsupport::AllocationCounter;
 
 class RealTimeSafetyTest : public ProcessorFixture
 {
@@ -109,8 +40,11 @@ protected:
 TEST_F (RealTimeSafetyTest, CounterSeesAllocations)
 {
     AllocationCounter counter;
-    auto* block = std::malloc (16);
-    auto* object = new int (3);
+
+    // Kept where the compiler must assume they are read, so that it cannot
+    // leave out the allocations.
+    void* volatile block = std::malloc (16);
+    int* volatile object = new int (3);
     EXPECT_EQ (counter.count(), 2);
     delete object;
     std::free (block);
