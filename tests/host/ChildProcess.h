@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,9 +18,6 @@ namespace vesmarhosttest
     {
         int waitStatus = -1;
         std::string out, errors;
-
-        /** Set when the watchdog ended a child that was still running. */
-        bool timedOut = false;
 
         /** The status as a shell reports it: the exit code, or 128 and the
             number of the signal that ended the process. */
@@ -50,38 +43,11 @@ namespace vesmarhosttest
         return text;
     }
 
-    /** Waits for the child; with a watchdog, kills one still running when it
-        runs out, so that a hang fails a test instead of stalling it. */
-    inline void waitForChild (pid_t child, ChildRun& run, std::optional<std::chrono::milliseconds> watchdog)
-    {
-        if (! watchdog.has_value())
-        {
-            waitpid (child, &run.waitStatus, 0);
-            return;
-        }
-
-        const auto deadline = std::chrono::steady_clock::now() + *watchdog;
-
-        while (waitpid (child, &run.waitStatus, WNOHANG) == 0)
-        {
-            if (std::chrono::steady_clock::now() >= deadline)
-            {
-                kill (child, SIGKILL);
-                waitpid (child, &run.waitStatus, 0);
-                run.timedOut = true;
-                return;
-            }
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    }
-
     /** Runs a program in a working folder with HOME pointing at `home` (so
         that whatever it writes into the user's folders lands there), and
         collects its standard output and error. */
     inline ChildRun runChild (const std::string& program, const std::vector<std::string>& arguments,
-                              const std::filesystem::path& workingFolder, const std::filesystem::path& home,
-                              std::optional<std::chrono::milliseconds> watchdog = std::nullopt)
+                              const std::filesystem::path& workingFolder, const std::filesystem::path& home)
     {
         auto* out = std::tmpfile();
         auto* errors = std::tmpfile();
@@ -114,7 +80,7 @@ namespace vesmarhosttest
         }
 
         if (child > 0)
-            waitForChild (child, run, watchdog);
+            waitpid (child, &run.waitStatus, 0);
 
         run.out = readWhole (out);
         run.errors = readWhole (errors);

@@ -8,8 +8,10 @@
 //                          the argument; prints "editor E opens N" for each,
 //                          N the font folders opened while it was built
 //
-// This program brings its own opendir() to count the font folders opened;
-// the plug-in library as it ships calls the C library's own.
+// A watchdog ends it with SIGALRM after ten seconds, so that a check that
+// hangs fails its test instead of stalling it. This program also brings its
+// own opendir() to count the font folders opened; the plug-in library as it
+// ships calls the C library's own.
 
 #include "platform/SystemFontsCheck.h"
 #include "processor/VesmarAudioProcessor.h"
@@ -25,6 +27,7 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <unistd.h>
 
 namespace
 {
@@ -59,6 +62,7 @@ extern "C" DIR* opendir (const char* path)
 
 int main (int argc, char** argv)
 {
+    alarm (10);
     const std::string_view mode (argc > 1 ? argv[1] : "");
 
     if (mode == "check")

@@ -12,7 +12,7 @@
 #include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TemporaryFolder.h"
 
-#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -47,12 +47,11 @@ namespace
         makeFile (root + "/fonts.dir");
     }
 
-    /** Runs the font-check program; a child still running after ten seconds
-        is killed, so that a check that hangs fails instead. */
+    /** Runs the font-check program, which its own watchdog ends with
+        SIGALRM when it is still running after ten seconds. */
     vesmarhosttest::ChildRun runCheckProgram (const std::vector<std::string>& arguments, const std::string& home)
     {
-        return vesmarhosttest::runChild (VESMAR_FONTS_CHECK_CHILD_PROGRAM, arguments, "/", home,
-                                         std::chrono::seconds (10));
+        return vesmarhosttest::runChild (VESMAR_FONTS_CHECK_CHILD_PROGRAM, arguments, "/", home);
     }
 }
 
@@ -216,7 +215,7 @@ TEST_P (FontFolderLayouts, AreRefusedWithinASecond)
     const ScopedEnvironmentVariable fontPath ("JUCE_FONT_PATH", pathOf (fonts));
     const auto run = runCheckProgram ({ "check" }, pathOf (home));
 
-    ASSERT_FALSE (run.timedOut) << "the check was still running after ten seconds";
+    ASSERT_NE (run.status(), 128 + SIGALRM) << "the check was still running after ten seconds";
     ASSERT_EQ (run.status(), 0) << run.errors;
 
     std::smatch taken;
