@@ -1,6 +1,6 @@
 #include "editor/NativeEditorDesktop.h"
 
-#include "editor/WorkingFolder.h"
+#include "platform/WorkingFolder.h"
 
 int NativeEditorDesktop::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
 {

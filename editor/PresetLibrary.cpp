@@ -1,11 +1,11 @@
 #include "editor/PresetLibrary.h"
 
 #include "editor/DistinctPresetNames.h"
-#include "editor/FolderEntries.h"
+#include "platform/FolderEntries.h"
 
-#include "processor/PresetFileFormat.h"
+#include "processor/state/PresetFileFormat.h"
 #include "processor/PresetsLocation.h"
-#include "processor/XmlScreen.h"
+#include "processor/state/XmlScreen.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processor/FileSystemCalls.h"
-#include "processor/WholeFileWriter.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/WholeFileWriter.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

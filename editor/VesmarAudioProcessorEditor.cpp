@@ -2,7 +2,7 @@
 
 #include "editor/PresetSaveMessage.h"
 #include "editor/UserGuide.h"
-#include "processor/CrashLog.h"
+#include "processor/crash/CrashLog.h"
 #include "processor/Palette.h"
 #include "processor/PresetsLocation.h"
 #include "processor/ProductConstants.h"

@@ -24,7 +24,7 @@ public:
                juce::AudioProcessorParameter* yParameter,
                VesmarAudioProcessor* processor);
 
-    /** The same, with the host check made by the caller (tests use this). */
+    /** The same, with the host check made by the caller. */
     VesmarPad (juce::AudioProcessorParameter* xParameter,
                juce::AudioProcessorParameter* yParameter,
                VesmarAudioProcessor* processor,

@@ -17,7 +17,7 @@ public:
     /** Decides from the running host whether to send gestures. */
     explicit ParameterRandomizer (juce::AudioProcessorValueTreeState& parameterState);
 
-    /** The same with the host's answer given, for tests. */
+    /** The same with the host's answer given. */
     ParameterRandomizer (juce::AudioProcessorValueTreeState& parameterState, bool hostIsAbletonLive);
 
     ~ParameterRandomizer();

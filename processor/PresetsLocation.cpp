@@ -1,6 +1,6 @@
 #include "processor/PresetsLocation.h"
 
-#include "processor/UserApplicationData.h"
+#include "platform/UserApplicationData.h"
 
 juce::String PresetsLocation::makePresetsDirectoryPath()
 {

@@ -1,17 +1,15 @@
 #include "processor/VesmarAudioProcessor.h"
 
-#include "editor/SystemFontsCheck.h"
-#include "editor/VesmarAudioProcessorEditor.h"
-
 #include "engine/ResonatorLanes.h"
+#include "platform/SystemFontsCheck.h"
 #include "processor/EngineRandomizer.h"
-#include "processor/NumberText.h"
+#include "processor/state/NumberText.h"
 #include "processor/PresetsLocation.h"
 #include "processor/ProcessingLimits.h"
 #include "processor/ProductConstants.h"
-#include "processor/RestoredParameterValues.h"
-#include "processor/SaveForecast.h"
-#include "processor/StateChunk.h"
+#include "processor/state/RestoredParameterValues.h"
+#include "processor/state/SaveForecast.h"
+#include "processor/state/StateChunk.h"
 
 #include <cmath>
 #include <limits>
@@ -81,8 +79,9 @@ VesmarAudioProcessor::VesmarAudioProcessor()
 
     addTrajectoryParametersToRandomizer();
 
-    // The editor's typeface has the framework list the system's fonts from
-    // names it does not check: without names it can take there is no editor.
+    // The editor's typeface has the framework list the system's fonts, once
+    // per process, from names it does not check and folders it walks blindly:
+    // where it could not, there is no editor, for every instance alike.
     offersEditor = SystemFontsCheck::passes();
 
     if (const auto presetsFolder = getPresetsDirectory(); presetsFolder != juce::File())
@@ -172,23 +171,23 @@ struct VesmarAudioProcessor::PreparedState
     EngineSettings engine;
     EngineStateTree::Addressed addressed;
 
-    bool setsPresetName = false, setsPresetPath = false;
-    juce::String presetName, presetPath;
+    /** The current preset's new name, and its new file when a preset is loaded. */
+    std::optional<juce::String> presetName, presetPath;
 };
 
 bool VesmarAudioProcessor::applyStateTree (juce::ValueTree state, bool readsPresetName) noexcept
 {
-    return restore (std::move (state), readsPresetName, nullptr, nullptr);
+    return restore (std::move (state), readsPresetName, std::nullopt);
 }
 
 bool VesmarAudioProcessor::applyPresetTree (juce::ValueTree preset, const juce::String& name,
                                             const juce::String& path) noexcept
 {
-    return restore (std::move (preset), false, &name, &path);
+    return restore (std::move (preset), false, PresetFile { name, path });
 }
 
 bool VesmarAudioProcessor::restore (juce::ValueTree state, bool readsPresetName,
-                                    const juce::String* presetName, const juce::String* presetPath) noexcept
+                                    const std::optional<PresetFile>& presetFile) noexcept
 {
     // Whatever goes wrong while the restore is worked out (an allocation that
     // fails included) leaves everything as it was, like a refused chunk.
@@ -198,7 +197,7 @@ bool VesmarAudioProcessor::restore (juce::ValueTree state, bool readsPresetName,
         // loaded on the message thread) follow one another whole: the values
         // of the parameters a tree leaves out are read while it is prepared.
         const juce::ScopedLock lock (parameterStateLock);
-        const auto prepared = prepareRestore (std::move (state), readsPresetName, presetName, presetPath);
+        const auto prepared = prepareRestore (std::move (state), readsPresetName, presetFile);
         return prepared != nullptr && commitRestore (*prepared);
     }
     catch (...)
@@ -209,8 +208,7 @@ bool VesmarAudioProcessor::restore (juce::ValueTree state, bool readsPresetName,
 
 std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepareRestore (juce::ValueTree state,
                                                                                            bool readsPresetName,
-                                                                                           const juce::String* presetName,
-                                                                                           const juce::String* presetPath)
+                                                                                           const std::optional<PresetFile>& presetFile)
 {
     if (! state.isValid())
         return {};
@@ -231,7 +229,6 @@ std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepa
             if (child.hasType (juce::Identifier (metadataType)))
             {
                 prepared->presetName = child.getProperty (juce::Identifier (presetNameProperty)).toString();
-                prepared->setsPresetName = true;
                 state.removeChild (i, nullptr);
             }
             else
@@ -241,16 +238,10 @@ std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepa
         }
     }
 
-    if (presetName != nullptr)
+    if (presetFile.has_value())
     {
-        prepared->presetName = *presetName;
-        prepared->setsPresetName = true;
-    }
-
-    if (presetPath != nullptr)
-    {
-        prepared->presetPath = *presetPath;
-        prepared->setsPresetPath = true;
+        prepared->presetName = presetFile->name;
+        prepared->presetPath = presetFile->path;
     }
 
     keepParameterValuesFinite (state);
@@ -264,7 +255,7 @@ std::unique_ptr<VesmarAudioProcessor::PreparedState> VesmarAudioProcessor::prepa
     forecast.parameterState = state;
     forecast.engine = prepared->engine;
     forecast.sampleRate = rate;
-    forecast.metadata = createMetadata (prepared->setsPresetName ? prepared->presetName : currentPreset.getName());
+    forecast.metadata = createMetadata (prepared->presetName.has_value() ? *prepared->presetName : currentPreset.getName());
 
     for (auto* parameter : getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
@@ -289,10 +280,10 @@ bool VesmarAudioProcessor::commitRestore (const PreparedState& prepared)
         EngineStateTree::copyAddressed (prepared.engine, prepared.addressed, settings);
     });
 
-    if (prepared.setsPresetName && prepared.setsPresetPath)
-        currentPreset.set (prepared.presetName, prepared.presetPath);
-    else if (prepared.setsPresetName)
-        currentPreset.setName (prepared.presetName);
+    if (prepared.presetName.has_value() && prepared.presetPath.has_value())
+        currentPreset.set (*prepared.presetName, *prepared.presetPath);
+    else if (prepared.presetName.has_value())
+        currentPreset.setName (*prepared.presetName);
 
     return true;
 }
@@ -354,12 +345,6 @@ double VesmarAudioProcessor::getTailLengthSeconds() const    { return std::numer
 
 bool VesmarAudioProcessor::acceptsMidi() const               { return true; }
 bool VesmarAudioProcessor::producesMidi() const              { return false; }
-
-// Every open of the editor builds a new one; the wrapper owns and deletes it.
-juce::AudioProcessorEditor* VesmarAudioProcessor::createEditor()
-{
-    return offersEditor ? new VesmarAudioProcessorEditor (*this) : nullptr;
-}
 
 bool VesmarAudioProcessor::hasEditor() const    { return offersEditor; }
 
@@ -883,10 +868,4 @@ void VesmarAudioProcessor::resetTrajectory() noexcept
     padY.exchange (getRawValue (ParameterSet::yPos));
     dirX = true;
     dirY = true;
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new VesmarAudioProcessor();
 }

@@ -3,10 +3,10 @@
 #include "engine/Diffuser.h"
 #include "engine/Granulizer.h"
 #include "engine/Resonator.h"
-#include "processor/CrashHandlerInstallation.h"
+#include "processor/crash/CrashHandlerInstallation.h"
 #include "processor/DcBlocker.h"
 #include "processor/EngineSettingsStore.h"
-#include "processor/EngineStateTree.h"
+#include "processor/state/EngineStateTree.h"
 #include "processor/ParameterRandomizer.h"
 #include "processor/ParameterSet.h"
 #include "processor/SharedPresetIdentity.h"
@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 /** The audio processor that the host talks to through the VST 2.4 wrapper.
 
@@ -48,6 +49,9 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
 
+    /** A new editor, or none when this instance offers none (hasEditor).
+        Defined with the plug-in's assembly in plugin/, the one layer that
+        knows both the processor and the editor. */
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
@@ -185,8 +189,8 @@ public:
 private:
     bool passesInputThrough = false;   // the last preparation was at an unsupported rate
 
-    /** Whether this instance offers an editor, decided once when it is built,
-        so that the host is told the same every time it asks. */
+    /** Whether this instance offers an editor, as decided once for the whole
+        process, so that the host is told the same every time it asks. */
     bool offersEditor = false;
     juce::AudioBuffer<float> dryBuffer;
     juce::AudioBuffer<float> chainBuffer;   // each chain's output for the current piece, channel by channel
@@ -227,13 +231,18 @@ private:
     // Restoring a tree: prepared first, then committed.
     struct PreparedState;
 
-    bool restore (juce::ValueTree state, bool readsPresetName,
-                  const juce::String* presetName, const juce::String* presetPath) noexcept;
+    /** The preset file whose tree is restored: it becomes the current preset. */
+    struct PresetFile
+    {
+        juce::String name, path;
+    };
+
+    bool restore (juce::ValueTree state, bool readsPresetName, const std::optional<PresetFile>& presetFile) noexcept;
 
     /** Works out everything the tree changes, changing nothing; null when the
         tree is refused. May throw. */
     std::unique_ptr<PreparedState> prepareRestore (juce::ValueTree state, bool readsPresetName,
-                                                   const juce::String* presetName, const juce::String* presetPath);
+                                                   const std::optional<PresetFile>& presetFile);
 
     /** Makes the prepared state the processor's; false, with the state as it
         was, when the parameter state cannot take it. */
@@ -286,8 +295,6 @@ private:
     void advanceTrajectory (bool trajectoryOn) noexcept;
 
     float getRawValue (ParameterSet::Index index) const noexcept;
-
-    friend struct VesmarAudioProcessorTestPeer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VesmarAudioProcessor)
 };

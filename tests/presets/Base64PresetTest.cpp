@@ -4,7 +4,7 @@
 // without an exception and without a change, and the valid preset beside
 // them still loads. Runs under AddressSanitizer too.
 
-#include "processor/PresetFileFormat.h"
+#include "processor/state/PresetFileFormat.h"
 #include "tests/presets/PresetsFixture.h"
 #include "tests/support/TestNames.h"
 

@@ -2,9 +2,9 @@
 // leave everything as it was, and absurd values end within the engine's limits.
 // Runs under AddressSanitizer and UndefinedBehaviorSanitizer too.
 
-#include "processor/PresetFileFormat.h"
+#include "processor/state/PresetFileFormat.h"
 #include "tests/presets/PresetsFixture.h"
-#include "tests/state/HostileChunks.h"
+#include "tests/processor/state/HostileChunks.h"
 
 #include <chrono>
 #include <cmath>

@@ -3,7 +3,7 @@
 // the extension's letter case, and files that cannot be loaded.
 
 #include "tests/presets/PresetsFixture.h"
-#include "tests/state/HostileChunks.h"
+#include "tests/processor/state/HostileChunks.h"
 
 #include <fcntl.h>
 #include <map>

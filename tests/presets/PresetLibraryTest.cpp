@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/PresetLibrary.h"
-#include "processor/PresetFileFormat.h"
+#include "processor/state/PresetFileFormat.h"
 #include "tests/presets/PresetsFixture.h"
 
 #include <chrono>

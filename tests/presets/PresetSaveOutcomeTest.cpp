@@ -6,8 +6,8 @@
 #include "tests/support/FailingDisk.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 
-#include "processor/PresetFileFormat.h"
-#include "processor/WholeFileWriter.h"
+#include "processor/state/PresetFileFormat.h"
+#include "platform/WholeFileWriter.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/FileSystemCalls.h"
+#include "platform/FileSystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>

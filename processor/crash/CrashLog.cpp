@@ -1,0 +1,194 @@
+#include "processor/crash/CrashLog.h"
+
+#include "platform/PathKind.h"
+#include "platform/UserApplicationData.h"
+#include "platform/Utf8Text.h"
+#include "platform/WholeFileWriter.h"
+#include "processor/ProductConstants.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if JUCE_LINUX
+ #include <sys/sysinfo.h>
+#endif
+
+namespace
+{
+    struct Descriptor
+    {
+        int fd;
+        ~Descriptor()   { if (fd >= 0) close (fd); }
+    };
+
+    /** The log's bytes from the first line break in its last limit bytes on:
+        what the framework's cut keeps. Nothing when the log is no larger than
+        the limit, cannot be read whole, or the cut would give up: no line
+        break, or a zero byte before it. */
+    std::optional<juce::MemoryBlock> keptEndOf (const char* path, juce::int64 limit)
+    {
+        const Descriptor log { open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
+        struct stat info {};
+
+        if (log.fd < 0 || fstat (log.fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size <= limit)
+            return std::nullopt;
+
+        juce::MemoryBlock end ((size_t) limit);
+        size_t size = 0;
+
+        // Up to the end as it is now; a log that grew meanwhile keeps its new lines.
+        for (auto offset = info.st_size - limit;;)
+        {
+            if (size == end.getSize())
+                end.setSize (end.getSize() * 2);
+
+            const auto got = pread (log.fd, static_cast<char*> (end.getData()) + size, end.getSize() - size,
+                                    offset + (off_t) size);
+
+            if (got < 0 && errno == EINTR)
+                continue;
+
+            if (got < 0)
+                return std::nullopt;
+
+            if (got == 0)
+                break;
+
+            size += (size_t) got;
+        }
+
+        const auto* bytes = static_cast<const char*> (end.getData());
+
+        for (size_t i = 0; i < size; ++i)
+        {
+            if (bytes[i] == 0)
+                return std::nullopt;
+
+            if (bytes[i] == '\n' || bytes[i] == '\r')
+                return juce::MemoryBlock (bytes + i, size - i);
+        }
+
+        return std::nullopt;
+    }
+
+    /** The file a link at the log's place leads to, so that the link stays; the
+        log itself when it is no link. Nothing when the path it leads to cannot
+        be read as text. */
+    std::optional<juce::File> resolvedLog (const char* path)
+    {
+        char resolved[PATH_MAX];
+
+        if (realpath (path, resolved) == nullptr)
+            return std::nullopt;
+
+        const auto text = Utf8Text::toString (resolved, std::strlen (resolved));
+
+        if (! text.has_value())
+            return std::nullopt;
+
+        return juce::File (*text);
+    }
+}
+
+std::optional<juce::File> CrashLog::getLogFile()
+{
+    if (const auto folder = UserApplicationData::getFolder())
+        return folder->getChildFile (pluginMakerName).getChildFile (logFileName);
+
+    return std::nullopt;
+}
+
+bool CrashLog::canBeOpenedSafely (const juce::File& file)
+{
+    return PathKind::of (file.getFullPathName().toRawUTF8()) != PathKind::Kind::other;
+}
+
+std::unique_ptr<juce::FileLogger> CrashLog::openLogger (const juce::File& file)
+{
+    // The logger is told to cut nothing: its own cut would put a partial copy
+    // in place on a full disk.
+    trimFile (file);
+    constexpr juce::int64 noCut = -1;
+    return std::make_unique<juce::FileLogger> (file, pluginFullName, noCut);
+}
+
+void CrashLog::trimToLimit()
+{
+    if (const auto file = getLogFile())
+        trimFile (*file);
+}
+
+bool CrashLog::trimFile (const juce::File& log, FileSystemCalls& calls)
+{
+    const auto path = log.getFullPathName();
+
+    if (! canBeOpenedSafely (log))
+        return false;
+
+    const auto kept = keptEndOf (path.toRawUTF8(), maxInitialFileSize);
+
+    if (! kept.has_value())
+        return false;
+
+    const auto target = resolvedLog (path.toRawUTF8());
+    return target.has_value() && WholeFileWriter (calls).write (*target, *kept).wasOk();
+}
+
+juce::StringArray CrashLog::getSystemInformation()
+{
+    return { pluginProductName + " " + pluginVersionString,
+             juce::PluginHostType().getHostDescription(),
+             juce::SystemStats::getOperatingSystemName(),
+             "CPU : " + juce::String (juce::SystemStats::getNumCpus())
+                 + " x " + juce::String (juce::SystemStats::getCpuSpeedInMegahertz()) + " MHz",
+             "Memory : " + juce::String (memoryLineMegabytes (installedMemoryBytes())) + " MB" };
+}
+
+void CrashLog::logSystemInfo (juce::FileLogger& logger)
+{
+    for (const auto& line : getSystemInformation())
+        logger.logMessage (line);
+}
+
+juce::String CrashLog::getCrashLogPath()
+{
+    const auto file = getLogFile();
+
+    if (! file.has_value())
+        return {};
+
+    if (canBeOpenedSafely (*file))
+    {
+        const auto logger = openLogger (*file);
+        logSystemInfo (*logger);
+    }
+
+    return file->getFullPathName();
+}
+
+int CrashLog::memoryLineMegabytes (juce::uint64 installedBytes) noexcept
+{
+    return (int) (installedBytes / (1024 * 1024)) + 1;
+}
+
+juce::uint64 CrashLog::installedMemoryBytes() noexcept
+{
+   #if JUCE_LINUX
+    struct sysinfo info {};
+
+    if (sysinfo (&info) == 0)
+        return (juce::uint64) info.totalram * (juce::uint64) info.mem_unit;
+
+    return 0;
+   #else
+    // Elsewhere the framework's figure already carries the extra megabyte.
+    return (juce::uint64) juce::jmax (0, juce::SystemStats::getMemorySizeInMegabytes() - 1) * 1024 * 1024;
+   #endif
+}
