@@ -1,6 +1,6 @@
 #include "editor/VesmarAudioProcessorEditor.h"
 
-#include "editor/PresetSaveMessage.h"
+#include "editor/presets/PresetSaveMessage.h"
 #include "editor/UserGuide.h"
 #include "processor/crash/CrashLog.h"
 #include "processor/Palette.h"

@@ -2,15 +2,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "editor/ControlAttachment.h"
-#include "editor/EditorDesktop.h"
+#include "editor/controls/ControlAttachment.h"
+#include "editor/desktop/EditorDesktop.h"
 #include "editor/EditorLayout.h"
-#include "editor/NativeEditorDesktop.h"
-#include "editor/PresetLibrary.h"
-#include "editor/VesmarPad.h"
-#include "toolkit/HVLook.h"
-#include "toolkit/HVBipolarLook.h"
-#include "toolkit/HlvnKnob.h"
+#include "editor/desktop/NativeEditorDesktop.h"
+#include "editor/presets/PresetLibrary.h"
+#include "editor/controls/VesmarPad.h"
+#include "toolkit/looks/HVLook.h"
+#include "toolkit/looks/HVBipolarLook.h"
+#include "toolkit/knob/HlvnKnob.h"
 
 class VesmarAudioProcessor;
 

@@ -2,7 +2,7 @@
 
 #include "engine/ResonatorLanes.h"
 #include "platform/SystemFontsCheck.h"
-#include "processor/EngineRandomizer.h"
+#include "processor/randomization/EngineRandomizer.h"
 #include "processor/state/NumberText.h"
 #include "processor/PresetsLocation.h"
 #include "processor/ProcessingLimits.h"

@@ -5,12 +5,12 @@
 #include "engine/Resonator.h"
 #include "processor/crash/CrashHandlerInstallation.h"
 #include "processor/DcBlocker.h"
-#include "processor/EngineSettingsStore.h"
+#include "processor/settings/EngineSettingsStore.h"
 #include "processor/state/EngineStateTree.h"
-#include "processor/ParameterRandomizer.h"
-#include "processor/ParameterSet.h"
+#include "processor/randomization/ParameterRandomizer.h"
+#include "processor/parameters/ParameterSet.h"
 #include "processor/SharedPresetIdentity.h"
-#include "processor/SmoothedParameter.h"
+#include "processor/parameters/SmoothedParameter.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -9,9 +9,9 @@
 #   plugin/               the plug-in's assembly and the guard before the wrapper
 #
 # engine/ and platform/ stand side by side and include nothing of each other.
-# One tie is kept on purpose: processor/MidiLearnHandler binds the toolkit's
-# MIDI-learn target. Prints every include that reaches up; exit status 1 when
-# there is one.
+# One tie is kept on purpose: processor/midi/MidiLearnHandler binds the
+# toolkit's MIDI-learn target. Prints every include that reaches up; exit
+# status 1 when there is one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -25,7 +25,7 @@ declare -A may_include=(
 )
 
 allowed_ties=(
-    "processor/MidiLearnHandler.cpp toolkit/MIDITarget.h"
+    "processor/midi/MidiLearnHandler.cpp toolkit/knob/MIDITarget.h"
 )
 
 failures=0

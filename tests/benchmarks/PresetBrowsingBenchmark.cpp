@@ -4,7 +4,7 @@
 // crafted look-alikes ("p.vpst", "p.VPST", "p.VPST.vpst", ...), which the
 // list must tell apart by spelling their names out.
 
-#include "editor/PresetLibrary.h"
+#include "editor/presets/PresetLibrary.h"
 #include "editor/VesmarAudioProcessorEditor.h"
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/support/DismissingDesktop.h"

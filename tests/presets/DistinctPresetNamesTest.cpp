@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/DistinctPresetNames.h"
+#include "editor/presets/DistinctPresetNames.h"
 
 #include <set>
 

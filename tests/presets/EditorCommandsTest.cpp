@@ -6,7 +6,7 @@
 #include "tests/support/TemporaryHome.h"
 
 #include "editor/UserGuide.h"
-#include "processor/ParameterSet.h"
+#include "processor/parameters/ParameterSet.h"
 
 #include <cstdlib>
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/PresetLibrary.h"
+#include "editor/presets/PresetLibrary.h"
 #include "processor/state/PresetFileFormat.h"
 #include "tests/presets/PresetsFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/PresetLibrary.h"
+#include "editor/presets/PresetLibrary.h"
 #include "editor/VesmarAudioProcessorEditor.h"
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/presets/RecordingDesktop.h"

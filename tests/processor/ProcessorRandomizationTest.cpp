@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "processor/EngineRandomizer.h"
+#include "processor/randomization/EngineRandomizer.h"
 #include "processor/VesmarAudioProcessor.h"
 #include "tests/support/HostGestureRecorder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/EngineSettings.h"
+#include "processor/settings/EngineSettings.h"
 
 #include <juce_core/juce_core.h>
 

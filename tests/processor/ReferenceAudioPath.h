@@ -9,7 +9,7 @@
 #include "engine/Diffuser.h"
 #include "engine/Granulizer.h"
 #include "engine/Resonator.h"
-#include "processor/EngineSettings.h"
+#include "processor/settings/EngineSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,7 +1,7 @@
 // The smoothers' ramps and the DC blocker.
 
 #include "processor/DcBlocker.h"
-#include "processor/SmoothedParameter.h"
+#include "processor/parameters/SmoothedParameter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tests/toolkit/RecordingContext.h"
-#include "toolkit/HVBipolarLook.h"
-#include "toolkit/HVLook.h"
+#include "toolkit/looks/HVBipolarLook.h"
+#include "toolkit/looks/HVLook.h"
 
 #include <gtest/gtest.h>
 

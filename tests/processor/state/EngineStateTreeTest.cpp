@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "processor/EngineRandomizer.h"
+#include "processor/randomization/EngineRandomizer.h"
 #include "processor/state/EngineStateTree.h"
 
 #include <cmath>

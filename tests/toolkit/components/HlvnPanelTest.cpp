@@ -1,5 +1,5 @@
 #include "tests/toolkit/components/PaintProbe.h"
-#include "toolkit/HlvnPanel.h"
+#include "toolkit/components/HlvnPanel.h"
 
 using namespace paint_probe;
 

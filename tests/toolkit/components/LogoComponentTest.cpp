@@ -1,5 +1,5 @@
 #include "tests/toolkit/components/PaintProbe.h"
-#include "toolkit/LogoComponent.h"
+#include "toolkit/components/LogoComponent.h"
 
 using namespace paint_probe;
 

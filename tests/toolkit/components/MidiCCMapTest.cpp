@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "processor/MidiCCMap.h"
-#include "processor/MidiLearnHandler.h"
-#include "toolkit/HlvnKnob.h"
-#include "toolkit/MIDITarget.h"
+#include "processor/midi/MidiCCMap.h"
+#include "processor/midi/MidiLearnHandler.h"
+#include "toolkit/knob/HlvnKnob.h"
+#include "toolkit/knob/MIDITarget.h"
 
 namespace
 {

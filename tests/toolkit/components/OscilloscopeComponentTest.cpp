@@ -1,6 +1,6 @@
 #include "tests/toolkit/components/PaintProbe.h"
 #include "processor/Palette.h"
-#include "toolkit/OscilloscopeComponent.h"
+#include "toolkit/components/OscilloscopeComponent.h"
 
 using namespace paint_probe;
 

@@ -1,5 +1,5 @@
 #include "tests/toolkit/components/PaintProbe.h"
-#include "toolkit/PanelHeaderLabel.h"
+#include "toolkit/components/PanelHeaderLabel.h"
 
 using namespace paint_probe;
 

@@ -1,5 +1,5 @@
 #include "tests/toolkit/components/PaintProbe.h"
-#include "toolkit/ParameterLinkDecoration.h"
+#include "toolkit/components/ParameterLinkDecoration.h"
 
 using namespace paint_probe;
 

@@ -1,6 +1,6 @@
 #include "tests/toolkit/components/PaintProbe.h"
 #include "processor/Palette.h"
-#include "toolkit/PresetSelectorComponent.h"
+#include "toolkit/components/PresetSelectorComponent.h"
 
 using namespace paint_probe;
 

@@ -1,6 +1,6 @@
 #include "tests/toolkit/components/PaintProbe.h"
 #include "processor/Palette.h"
-#include "toolkit/SubSectionLabel.h"
+#include "toolkit/components/SubSectionLabel.h"
 
 using namespace paint_probe;
 
