@@ -1,5 +1,6 @@
 #include "platform/FolderEntries.h"
 
+#include "platform/OpenFolder.h"
 #include "platform/Utf8Text.h"
 
 #include <cstring>
@@ -8,12 +9,6 @@
 
 namespace
 {
-    struct OpenFolder
-    {
-        DIR* handle;
-        ~OpenFolder()   { if (handle != nullptr) closedir (handle); }
-    };
-
     bool isFolder (const std::string& path, unsigned char type)
     {
         // The type the folder itself records spares a look at the entry; links
@@ -35,7 +30,7 @@ juce::Array<juce::File> FolderEntries::filesIn (const juce::File& folder)
 
     const auto folderPath = juce::File::addTrailingSeparator (folder.getFullPathName());
     const std::string prefix (folderPath.toRawUTF8());
-    const OpenFolder opened { opendir (prefix.c_str()) };
+    const OpenFolder opened (prefix.c_str());
 
     if (opened.handle == nullptr)
         return files;

@@ -1,5 +1,6 @@
 #include "platform/SystemFontsCheck.h"
 
+#include "platform/OpenFolder.h"
 #include "platform/UserApplicationData.h"
 #include "platform/Utf8Text.h"
 #include "platform/WorkingFolder.h"
@@ -14,12 +15,6 @@
 
 namespace
 {
-    struct OpenFolder
-    {
-        DIR* handle;
-        ~OpenFolder()   { if (handle != nullptr) closedir (handle); }
-    };
-
     bool isValid (const std::string& bytes)
     {
         return Utf8Text::isValid (bytes.data(), bytes.size());
@@ -97,7 +92,7 @@ bool SystemFontsCheck::folderCanBeListed (const std::string& folder)
         const auto path = toRead.back();
         toRead.pop_back();
 
-        const OpenFolder opened { opendir (path.c_str()) };
+        const OpenFolder opened (path.c_str());
 
         if (opened.handle == nullptr)
             continue;

@@ -2,75 +2,14 @@
 
 #include "editor/presets/DistinctPresetNames.h"
 #include "platform/FolderEntries.h"
+#include "platform/RegularFileReader.h"
 
 #include "processor/state/PresetFileFormat.h"
 #include "processor/PresetsLocation.h"
 #include "processor/state/XmlScreen.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace
-{
-    struct Descriptor
-    {
-        int fd;
-        ~Descriptor()   { if (fd >= 0) close (fd); }
-    };
-
-    /** Reads a whole ordinary file of at most maxFileBytes into bytes; false
-        when the path names anything else, cannot be opened or is larger. A
-        named pipe would keep the message thread waiting until someone writes
-        to it, a device may never end, and merely opening a device can have
-        effects of its own, so what the path names is looked at before it is
-        opened. The opening does not wait either, and what was opened is looked
-        at again, in case the file was swapped for a pipe in between. */
-    bool readOrdinaryFile (const juce::File& file, juce::MemoryBlock& bytes)
-    {
-        const auto path = file.getFullPathName();
-        struct stat info {};
-
-        if (stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode)
-            || (juce::uint64) info.st_size > PresetFileFormat::maxFileBytes)
-            return false;
-
-        const Descriptor descriptor { open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
-
-        if (descriptor.fd < 0 || fstat (descriptor.fd, &info) != 0 || ! S_ISREG (info.st_mode)
-            || (juce::uint64) info.st_size > PresetFileFormat::maxFileBytes)
-            return false;
-
-        // One byte more than the file holds tells a file that grew meanwhile.
-        bytes.setSize ((size_t) info.st_size + 1);
-        size_t size = 0;
-
-        while (size < bytes.getSize())
-        {
-            const auto got = read (descriptor.fd, static_cast<char*> (bytes.getData()) + size, bytes.getSize() - size);
-
-            if (got < 0 && errno == EINTR)
-                continue;
-
-            if (got < 0)
-                return false;
-
-            if (got == 0)
-                break;
-
-            size += (size_t) got;
-        }
-
-        if (size == bytes.getSize())
-            return false;
-
-        bytes.setSize (size);
-        return true;
-    }
-}
 
 PresetLibrary::PresetLibrary (const juce::File& presetsDirectory, FileSystemCalls& fileSystemCalls)
     : directory (presetsDirectory),
@@ -240,13 +179,20 @@ size_t PresetLibrary::getMaxFileNameBytes (const juce::File& folder)
 
 std::unique_ptr<juce::XmlElement> PresetLibrary::readPresetFile (const juce::File& file)
 {
-    juce::MemoryBlock bytes;
+    // Preset files are input from outside: only an ordinary file of a
+    // sensible size is read, and a file that grows while it is read is not.
+    const RegularFileReader reader (file.getFullPathName().toRawUTF8());
 
-    if (! readOrdinaryFile (file, bytes))
+    if (! reader.isOpen() || (juce::uint64) reader.getSize() > PresetFileFormat::maxFileBytes)
         return {};
 
-    auto* text = static_cast<const char*> (bytes.getData());
-    auto size = bytes.getSize();
+    const auto bytes = reader.readFrom (0, (size_t) reader.getSize());
+
+    if (! bytes.has_value())
+        return {};
+
+    auto* text = static_cast<const char*> (bytes->getData());
+    auto size = bytes->getSize();
 
     // A byte-order mark, as text editors on some systems write it, is no part of the document.
     if (size >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)

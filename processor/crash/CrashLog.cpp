@@ -1,6 +1,7 @@
 #include "processor/crash/CrashLog.h"
 
 #include "platform/PathKind.h"
+#include "platform/RegularFileReader.h"
 #include "platform/UserApplicationData.h"
 #include "platform/Utf8Text.h"
 #include "platform/WholeFileWriter.h"
@@ -8,13 +9,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #if JUCE_LINUX
  #include <sys/sysinfo.h>
@@ -22,49 +19,25 @@
 
 namespace
 {
-    struct Descriptor
-    {
-        int fd;
-        ~Descriptor()   { if (fd >= 0) close (fd); }
-    };
-
     /** The log's bytes from the first line break in its last limit bytes on:
-        what the framework's cut keeps. Nothing when the log is no larger than
-        the limit, cannot be read whole, or the cut would give up: no line
-        break, or a zero byte before it. */
+        what the framework's cut keeps. Nothing when the log is no regular
+        file larger than the limit, cannot be read whole, or the cut would give
+        up: no line break, or a zero byte before it. */
     std::optional<juce::MemoryBlock> keptEndOf (const char* path, juce::int64 limit)
     {
-        const Descriptor log { open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) };
-        struct stat info {};
+        const RegularFileReader log (path);
 
-        if (log.fd < 0 || fstat (log.fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size <= limit)
+        if (! log.isOpen() || log.getSize() <= limit)
             return std::nullopt;
 
-        juce::MemoryBlock end ((size_t) limit);
-        size_t size = 0;
-
         // Up to the end as it is now; a log that grew meanwhile keeps its new lines.
-        for (auto offset = info.st_size - limit;;)
-        {
-            if (size == end.getSize())
-                end.setSize (end.getSize() * 2);
+        const auto end = log.readFrom (log.getSize() - limit, RegularFileReader::anyLength);
 
-            const auto got = pread (log.fd, static_cast<char*> (end.getData()) + size, end.getSize() - size,
-                                    offset + (off_t) size);
+        if (! end.has_value())
+            return std::nullopt;
 
-            if (got < 0 && errno == EINTR)
-                continue;
-
-            if (got < 0)
-                return std::nullopt;
-
-            if (got == 0)
-                break;
-
-            size += (size_t) got;
-        }
-
-        const auto* bytes = static_cast<const char*> (end.getData());
+        const auto* bytes = static_cast<const char*> (end->getData());
+        const auto size = end->getSize();
 
         for (size_t i = 0; i < size; ++i)
         {
