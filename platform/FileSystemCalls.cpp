@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 FileSystemCalls& FileSystemCalls::ofSystem()
@@ -14,6 +15,11 @@ int FileSystemCalls::createNew (const char* path, mode_t mode)
 {
     // Never follows a link, never opens a device or a pipe: only a new file.
     return ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int FileSystemCalls::changeMode (int descriptor, mode_t mode)
+{
+    return ::fchmod (descriptor, mode);
 }
 
 ssize_t FileSystemCalls::write (int descriptor, const void* data, size_t size)

@@ -25,6 +25,9 @@ public:
         a descriptor, or -1. */
     virtual int createNew (const char* path, mode_t mode);
 
+    /** Gives the open file this mode (permissions included); 0, or -1. */
+    virtual int changeMode (int descriptor, mode_t mode);
+
     /** Writes up to size bytes; how many were written, or -1. */
     virtual ssize_t write (int descriptor, const void* data, size_t size);
 

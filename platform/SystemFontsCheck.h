@@ -17,13 +17,15 @@
     folder, and reads every folder below them, following every link:
     - each of those names and paths becomes a String unchecked, and one that
       is not valid UTF-8 overflows the String's buffer;
-    - it opens every file named like a font, and opening a FIFO waits for a
-      writer that may never come (a socket or a device is no font either);
+    - it opens every file named like a font (.ttf, .pfb, .pcf, .otf, in any
+      case), and opening a FIFO waits for a writer that may never come (a
+      socket or a device is no font either);
     - it reads a folder again each time a link leads there, so a link back up
-      (self -> ., up -> ..) sends it round for ever.
+      (self -> ., up -> ..) sends it round for ever, and links to links, one
+      level below the other, multiply its reading.
     This check reads the same places first, with the system's own calls, each
-    folder once. When it fails, the plug-in has no editor: it still loads,
-    plays and keeps its state.
+    folder once, and refuses only what the walk cannot finish. When it fails,
+    the plug-in has no editor: it still loads, plays and keeps its state.
 */
 struct SystemFontsCheck
 {
@@ -39,10 +41,12 @@ struct SystemFontsCheck
     static bool passesNow();
 
     /** True when the framework's walk below the folder ends and meets only
-        what it can take: every name valid UTF-8, no FIFO, socket or device
-        (nor a link to one), and no folder reached twice, by a link or
-        otherwise. Each folder is read once, so the check itself always ends.
-        A folder that cannot be read passes, as the framework reads nothing
-        there. */
+        what it can take: every name valid UTF-8, no loop, at most 100000
+        folder reads in all (a folder reached by several ways counts once for
+        each), and every entry named like a font a regular file, a link to
+        one or a link to nothing. A folder reached twice, or a FIFO, socket or
+        device named otherwise, passes. Each folder is read once, so the check
+        itself always ends. A folder that cannot be read passes, as the
+        framework reads nothing there. */
     static bool folderCanBeListed (const std::string& folder);
 };

@@ -22,8 +22,11 @@
     The framework's own streams do not do for this: they take no notice of a
     write the disk cut short, and move what they wrote into place all the same.
 
-    The target is replaced, not written through: a link at the target becomes
-    the new file. Callers that mean the link's file pass that file.
+    What the user set on the file stays: a link at the target (or a chain of
+    them) stays a link, and the file it leads to is the one replaced, beside
+    itself in its own folder; the new file gets the mode of the file it
+    replaces, and a file that was not there gets 0666 less the user's
+    file-creation mask, as other programs' new files do.
 */
 class WholeFileWriter
 {
@@ -58,9 +61,9 @@ public:
     static constexpr size_t temporaryNameBytes = 14;
 
 private:
-    /** Makes a new temporary file beside the target; its descriptor and path,
-        or -1 with errno set. */
-    int createTemporaryFile (const std::string& folder, std::string& path) const;
+    /** Makes a new temporary file with this mode beside the target; its
+        descriptor and path, or -1 with errno set. */
+    int createTemporaryFile (const std::string& folder, mode_t mode, std::string& path) const;
 
     /** Writes all the bytes, taking up where a short write left off; 0 or an
         error number. */

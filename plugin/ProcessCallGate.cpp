@@ -29,6 +29,19 @@ ProcessCallGate::Closure::Closure (ProcessCallGate& gateToClose)
     : gate (gateToClose),
       lock (gate.reconfigurations)
 {
+    close();
+}
+
+ProcessCallGate::Closure::Closure (ProcessCallGate& gateToClose, std::try_to_lock_t)
+    : gate (gateToClose),
+      lock (gate.reconfigurations, std::try_to_lock)
+{
+    if (lock.owns_lock())
+        close();
+}
+
+void ProcessCallGate::Closure::close()
+{
     if (gate.closureDepth++ > 0)
         return;
 
@@ -41,6 +54,6 @@ ProcessCallGate::Closure::Closure (ProcessCallGate& gateToClose)
 
 ProcessCallGate::Closure::~Closure()
 {
-    if (--gate.closureDepth == 0)
+    if (lock.owns_lock() && --gate.closureDepth == 0)
         gate.closed.store (false);
 }

@@ -47,12 +47,22 @@ public:
     {
     public:
         explicit Closure (ProcessCallGate& gate);
+
+        /** Holds the gate only when no other thread's reconfiguration holds
+            it: never waits for one (see holdsGate). */
+        Closure (ProcessCallGate& gate, std::try_to_lock_t);
+
         ~Closure();
+
+        /** False when another thread's reconfiguration held the gate. */
+        bool holdsGate() const noexcept    { return lock.owns_lock(); }
 
         Closure (const Closure&) = delete;
         Closure& operator= (const Closure&) = delete;
 
     private:
+        void close();
+
         ProcessCallGate& gate;
         std::unique_lock<std::recursive_mutex> lock;
     };

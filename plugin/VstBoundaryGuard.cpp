@@ -5,6 +5,7 @@
 #include "processor/ProcessingLimits.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace
 {
@@ -171,7 +172,11 @@ VstIntPtr VstBoundaryGuard::forward (int opcode, int index, VstIntPtr value, voi
 VstIntPtr VstBoundaryGuard::switchOnOrOff (bool on)
 {
     const ProcessCallGate::Closure closure (gate);
+    return switchWhileClosed (on);
+}
 
+VstIntPtr VstBoundaryGuard::switchWhileClosed (bool on)
+{
     if (on)
     {
         // What was announced while on, or from inside a process call,
@@ -283,6 +288,12 @@ VstIntPtr VstBoundaryGuard::close()
     {
         const ProcessCallGate::Closure closure (gate);
 
+        // A process call on another thread may still be carrying out what
+        // was asked from inside it; a switch it carries out now yields to
+        // this closure, so it is soon done with the guard.
+        while (processCallsUnderway.load() != 0)
+            std::this_thread::yield();
+
         // The host's own close request for the editor makes this thread the
         // framework's message thread while the editor goes; the close request
         // for the plug-in would leave the editor to be deleted later, while
@@ -308,6 +319,7 @@ VstIntPtr VstBoundaryGuard::close()
 template <typename Sample, typename FrameworkProcess>
 void VstBoundaryGuard::process (Sample** inputs, Sample** outputs, int numFrames, FrameworkProcess frameworkProcess) noexcept
 {
+    processCallsUnderway.fetch_add (1);
     ProcessCallScope::Requests requests;
 
     {
@@ -316,8 +328,16 @@ void VstBoundaryGuard::process (Sample** inputs, Sample** outputs, int numFrames
         requests = call.getRequests();
     }
 
-    if (requests.any())
-        carryOut (requests);
+    if (requests.switchTo != ProcessCallScope::Requests::Switch::none)
+        carryOutSwitch (requests.switchTo == ProcessCallScope::Requests::Switch::on);
+
+    // The call's last touch of the guard, which a close on another thread
+    // may delete from now on; a close asked for from inside comes after it,
+    // and deletes the guard itself.
+    processCallsUnderway.fetch_sub (1);
+
+    if (requests.close)
+        close();
 }
 
 template <typename Sample, typename FrameworkProcess>
@@ -372,21 +392,23 @@ void VstBoundaryGuard::processThroughGate (Sample** inputs, Sample** outputs, in
     }
 }
 
-void VstBoundaryGuard::carryOut (const ProcessCallScope::Requests& requests) noexcept
+void VstBoundaryGuard::carryOutSwitch (bool on) noexcept
 {
-    // The host asked from inside the call: this thread is the host's again.
+    // The host asked from inside the call: this thread is the host's again,
+    // and the host may hold its own locks around the call. A switch or a
+    // reconfiguration another thread is making meanwhile was asked for
+    // later, and may itself be waiting for the host: this switch yields to
+    // it rather than wait.
     try
     {
-        if (requests.switchTo != ProcessCallScope::Requests::Switch::none)
-            switchOnOrOff (requests.switchTo == ProcessCallScope::Requests::Switch::on);
+        const ProcessCallGate::Closure closure (gate, std::try_to_lock);
+
+        if (closure.holdsGate())
+            switchWhileClosed (on);
     }
     catch (...)
     {
     }
-
-    // The last thing: it deletes this guard.
-    if (requests.close)
-        close();
 }
 
 template <typename Sample>

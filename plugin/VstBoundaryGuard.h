@@ -36,7 +36,10 @@
       framework makes while it processes) never wait for that call, which is
       their own thread's: a block size or rate is kept for the next switch-on,
       a switch on or off and closing take effect when the call has returned,
-      and editor requests get 0 and do nothing (see ProcessCallScope).
+      and editor requests get 0 and do nothing (see ProcessCallScope). Such
+      a switch yields to a switch or reconfiguration that another thread is
+      making meanwhile, which may be waiting for the host's locks; a close
+      from another thread waits until the call has done with the guard.
     - Requests that need a pointer and come without one get 0 and do nothing
       (see VstRequestTable).
     - Events: screened by a VstEventScreen.
@@ -88,6 +91,7 @@ private:
     std::optional<VstIntPtr> answerFromInside (ProcessCallScope& call, int opcode, int index, VstIntPtr value, float opt);
 
     VstIntPtr switchOnOrOff (bool on);
+    VstIntPtr switchWhileClosed (bool on);
     VstIntPtr setBlockSize (VstIntPtr size);
     VstIntPtr setSampleRate (float rate);
     VstIntPtr handOnEvents (int index, VstIntPtr value, void* ptr, float opt);
@@ -106,7 +110,7 @@ private:
     template <typename Sample, typename FrameworkProcess>
     void processThroughGate (Sample** inputs, Sample** outputs, int numFrames, FrameworkProcess frameworkProcess) noexcept;
 
-    void carryOut (const ProcessCallScope::Requests& requests) noexcept;
+    void carryOutSwitch (bool on) noexcept;
 
     template <typename Sample>
     void writeSilence (Sample** outputs, int numFrames) const noexcept;
@@ -136,6 +140,12 @@ private:
     bool editorOpen = false;         // the host's editor thread only
 
     ProcessCallGate gate;
+
+    // Process calls from their start to their last touch of the guard, the
+    // switch asked for from inside them included: a close from another
+    // thread waits for them before it deletes the guard.
+    std::atomic<int> processCallsUnderway { 0 };
+
     VstEventScreen eventScreen;
     ChunkHandOut chunkHandOut;
 

@@ -574,6 +574,11 @@ void VesmarAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     outputLevel.exchange (numProcessed > 0 ? levelSum / (float) numProcessed : 0.0f);
 
     engineSettings->markProcessed (appliedRevision);
+
+    // Restored grain sizes mean their milliseconds at the rate that first
+    // plays them: a block of no frames, or one passed through, plays nothing.
+    if (numSamples > 0 && numProcessed > 0)
+        engineSettings->markPlayed (appliedRevision);
 }
 
 void VesmarAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,

@@ -3,15 +3,10 @@
 #include "platform/PathKind.h"
 #include "platform/RegularFileReader.h"
 #include "platform/UserApplicationData.h"
-#include "platform/Utf8Text.h"
 #include "platform/WholeFileWriter.h"
 #include "processor/ProductConstants.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 
 #if JUCE_LINUX
  #include <sys/sysinfo.h>
@@ -49,24 +44,6 @@ namespace
         }
 
         return std::nullopt;
-    }
-
-    /** The file a link at the log's place leads to, so that the link stays; the
-        log itself when it is no link. Nothing when the path it leads to cannot
-        be read as text. */
-    std::optional<juce::File> resolvedLog (const char* path)
-    {
-        char resolved[PATH_MAX];
-
-        if (realpath (path, resolved) == nullptr)
-            return std::nullopt;
-
-        const auto text = Utf8Text::toString (resolved, std::strlen (resolved));
-
-        if (! text.has_value())
-            return std::nullopt;
-
-        return juce::File (*text);
     }
 }
 
@@ -110,8 +87,8 @@ bool CrashLog::trimFile (const juce::File& log, FileSystemCalls& calls)
     if (! kept.has_value())
         return false;
 
-    const auto target = resolvedLog (path.toRawUTF8());
-    return target.has_value() && WholeFileWriter (calls).write (*target, *kept).wasOk();
+    // The writer replaces the file a link leads to, so a link stays a link.
+    return WholeFileWriter (calls).write (log, *kept).wasOk();
 }
 
 juce::StringArray CrashLog::getSystemInformation()

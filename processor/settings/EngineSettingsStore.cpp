@@ -81,6 +81,11 @@ void EngineSettingsStore::markProcessed (std::uint64_t revision) noexcept
     processedRevision.store (revision, std::memory_order_release);
 }
 
+void EngineSettingsStore::markPlayed (std::uint64_t revision) noexcept
+{
+    playedRevision.store (revision, std::memory_order_release);
+}
+
 //==============================================================================
 void EngineSettingsStore::beginEdit()
 {
@@ -143,10 +148,10 @@ void EngineSettingsStore::imposeBlockDampingWhereProcessed (EngineSettings& sett
 
 void EngineSettingsStore::forgetPlayedRestoredSizes (EngineSettings& settings) const noexcept
 {
-    const auto processed = processedRevision.load (std::memory_order_acquire);
+    const auto played = playedRevision.load (std::memory_order_acquire);
 
     for (size_t k = 0; k < (size_t) EngineSettings::numChains; ++k)
         for (size_t ch = 0; ch < (size_t) EngineSettings::numChannels; ++ch)
-            if (processed >= sizeRestoredAt[k][ch])
+            if (played >= sizeRestoredAt[k][ch])
                 settings.granulizers[k][ch].restoredMilliseconds.reset();
 }

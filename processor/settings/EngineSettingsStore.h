@@ -91,6 +91,11 @@ public:
         diffusers ran with the block damping). Wait-free. */
     void markProcessed (std::uint64_t revision) noexcept;
 
+    /** The engine has played at least one frame with the settings of this
+        revision, at a rate it supports: restored sizes up to it have played.
+        Wait-free. */
+    void markPlayed (std::uint64_t revision) noexcept;
+
 private:
     void beginEdit();
     void commitEdit();
@@ -114,6 +119,7 @@ private:
     std::atomic<double> sampleRate;
     std::atomic<int> bufferLength;
     std::atomic<std::uint64_t> processedRevision { 0 };
+    std::atomic<std::uint64_t> playedRevision { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (EngineSettingsStore)
 };

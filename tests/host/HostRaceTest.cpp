@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -165,6 +166,117 @@ TEST_P (RequestWhileOnTest, SilencesNoBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, RequestWhileOnTest, ::testing::ValuesIn (requestsWhileOn),
+                          [] (const auto& test) { return std::string (test.param.name); });
+
+//==============================================================================
+// A switch on or off that the host asks for from inside a process call
+// (answering the framework's request for the transport position) is carried
+// out once the call has returned, while another host thread goes on: a close
+// from that thread waits until the call has done with the plug-in, and a
+// switch-on from there that waits for the host's own audio lock (which the
+// host holds around the process call and takes to answer the framework's
+// requests during the switch-on) came later and wins; the switch asked for
+// from inside yields to it rather than wait. Each row runs in a child process,
+// which a watchdog ends if a call hangs.
+namespace
+{
+    enum class OtherThread { closes, switchesOnUnderTheHostsAudioLock };
+
+    struct SwitchFromInside
+    {
+        const char* name;
+        bool switchOn;
+        OtherThread otherThread;
+    };
+
+    void PrintTo (const SwitchFromInside& row, std::ostream* out)
+    {
+        *out << row.name;
+    }
+
+    const SwitchFromInside switchesFromInside[] =
+    {
+        { "OffThenACloseFromAnotherThread",             false, OtherThread::closes },
+        { "OnThenACloseFromAnotherThread",              true,  OtherThread::closes },
+        { "OffMeetsASwitchOnWaitingForTheHostsLock",    false, OtherThread::switchesOnUnderTheHostsAudioLock },
+        { "OnMeetsASwitchOnWaitingForTheHostsLock",     true,  OtherThread::switchesOnUnderTheHostsAudioLock },
+    };
+}
+
+class SwitchFromInsideTest : public ::testing::TestWithParam<SwitchFromInside>
+{
+};
+
+TEST_P (SwitchFromInsideTest, NeitherOutlivesTheGuardNorWaitsForTheHost)
+{
+    const auto& row = GetParam();
+
+    EXPECT_EQ (vesmarhosttest::runInChildProcess ([&]
+    {
+        vesmarhosttest::ScriptedHost host;
+        ASSERT_TRUE (host.isLoaded());
+        host.prepare (48000.0f, 512);
+
+        const auto closes = row.otherThread == OtherThread::closes;
+        const auto audioThread = std::this_thread::get_id();
+        std::mutex hostAudioLock;
+        std::atomic<bool> asked { false };
+        std::thread other;
+
+        host.callBackFromEvery ([&] (int opcode)
+        {
+            if (std::this_thread::get_id() != audioThread)
+            {
+                if (! closes && (opcode == audioMasterWantMidi || opcode == audioMasterGetCurrentProcessLevel))
+                {
+                    // The host answers under its audio lock.
+                    const std::lock_guard<std::mutex> lock (hostAudioLock);
+                }
+
+                return;
+            }
+
+            if (opcode != audioMasterGetTime || asked.exchange (true))
+                return;
+
+            host.dispatch (effMainsChanged, 0, row.switchOn ? 1 : 0);
+            other = std::thread ([&] { host.dispatch (closes ? effClose : effMainsChanged, 0, 1); });
+
+            // Long enough for the other thread to be waiting for this call.
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        });
+
+        HostBuffers buffers (BufferLayout::separate, 512);
+        buffers.fill (1.0f);
+
+        {
+            const std::lock_guard<std::mutex> lock (hostAudioLock);
+            host.process (buffers.getInputs(), buffers.getOutputs(), 512);
+        }
+
+        other.join();
+        ASSERT_TRUE (asked.load());
+        EXPECT_TRUE (buffers.everyOutputCarriesSound());
+
+        if (closes)
+        {
+            host.forgetClosedPlugin();
+            return;
+        }
+
+        // The other thread's switch-on came last: the plug-in is on.
+        host.callBackFromEvery (nullptr);
+
+        for (int block = 0; block < 3; ++block)
+        {
+            buffers.fill (1.0f);
+            host.process (buffers.getInputs(), buffers.getOutputs(), 512);
+            EXPECT_TRUE (buffers.everyOutputCarriesSound()) << "block " << block;
+        }
+    }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, SwitchFromInsideTest, ::testing::ValuesIn (switchesFromInside),
                           [] (const auto& test) { return std::string (test.param.name); });
 
 //==============================================================================

@@ -52,6 +52,14 @@ namespace vesmarhosttest
             callBackFromRequest = std::move (callBack);
         }
 
+        /** From now on, every request from the plug-in first runs
+            `callBack` with the request's opcode, on the plug-in's thread,
+            after the one callBackFrom() set, if any. */
+        void callBackFromEvery (std::function<void (int hostOpcode)> callBack)
+        {
+            callBackFromAnyRequest = std::move (callBack);
+        }
+
         bool isLoaded() const noexcept    { return effect != nullptr; }
 
         VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
@@ -83,6 +91,9 @@ namespace vesmarhosttest
 
                 if (opcode == host.callBackOpcode && host.callBackFromRequest)
                     host.callBackFromRequest();
+
+                if (host.callBackFromAnyRequest)
+                    host.callBackFromAnyRequest (opcode);
             }
 
             return opcode == audioMasterVersion ? 2400 : 0;
@@ -92,5 +103,6 @@ namespace vesmarhosttest
         AEffect* effect = nullptr;
         int callBackOpcode = -1;
         std::function<void()> callBackFromRequest;
+        std::function<void (int)> callBackFromAnyRequest;
     };
 }

@@ -7,6 +7,9 @@
 //   two-instances HOME     builds a processor, then another with HOME set to
 //                          the argument; prints "editor E opens N" for each,
 //                          N the font folders opened while it was built
+//   framework-list         has the framework list the system's fonts, as the
+//                          first editor does, and prints "folder-opens N", N
+//                          the font folders it opened, or tried to, on the way
 //
 // A watchdog ends it with SIGALRM after ten seconds, so that a check that
 // hangs fails its test instead of stalling it. This program also brings its
@@ -91,6 +94,14 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    std::cerr << "usage: " << argv[0] << " check | two-instances HOME" << std::endl;
+    if (mode == "framework-list")
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        juce::Font::findAllTypefaceNames();
+        std::cout << "folder-opens " << fontFolderOpens.load() << std::endl;
+        return 0;
+    }
+
+    std::cerr << "usage: " << argv[0] << " check | two-instances HOME | framework-list" << std::endl;
     return 2;
 }

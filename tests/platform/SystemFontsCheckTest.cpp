@@ -203,6 +203,23 @@ namespace
         return bound;
     }
 
+    /** Folders 0 to `levels` below `folder`, each but the last with two
+        links to the next: the framework reads folder k 2^k times. */
+    bool stackRepeats (const std::string& folder, int levels)
+    {
+        for (int level = 0; level <= levels; ++level)
+        {
+            const auto path = folder + "/" + std::to_string (level);
+            const auto next = folder + "/" + std::to_string (level + 1);
+
+            if (mkdir (path.c_str(), 0755) != 0
+                || (level < levels && ! (link (next.c_str(), path + "/a") && link (next.c_str(), path + "/b"))))
+                return false;
+        }
+
+        return true;
+    }
+
     class FontFolderLayouts : public ::testing::TestWithParam<BlockingLayout> {};
 }
 
@@ -239,9 +256,9 @@ INSTANTIATE_TEST_SUITE_P (BlockingLayouts, FontFolderLayouts, ::testing::Values 
     BlockingLayout { "links_to_itself_and_to_its_parent",
                      [] (const std::string& fonts, const std::string&)
                      { return link (".", fonts + "/truetype/self") && link ("..", fonts + "/truetype/up"); } },
-    BlockingLayout { "two_links_to_one_folder",
+    BlockingLayout { "repeats_stacked_inside_repeats",
                      [] (const std::string& fonts, const std::string& elsewhere)
-                     { return link (elsewhere.c_str(), fonts + "/first") && link (elsewhere.c_str(), fonts + "/truetype/second"); } }),
+                     { return link ((elsewhere + "/0").c_str(), fonts + "/deep") && stackRepeats (elsewhere, 17); } }),
     [] (const auto& test) { return std::string (test.param.name); });
 
 TEST (SystemFontsCheck, OrdinaryLinksPass)
@@ -261,3 +278,67 @@ TEST (SystemFontsCheck, OrdinaryLinksPass)
     const auto run = runCheckProgram ({ "check" }, pathOf (home));
     EXPECT_EQ (run.out.rfind ("passes 1\n", 0), 0u) << run.out << run.errors;
 }
+
+//==============================================================================
+namespace
+{
+    /** A font folder that the framework's walk gets through: it passes, and
+        the framework's own font list ends, having opened font folders
+        `frameworkOpens` times (the three of fillWithFonts among them). */
+    struct HarmlessLayout
+    {
+        const char* name;
+        bool (*arrange) (const std::string& fonts, const std::string& elsewhere);
+        int frameworkOpens;
+    };
+
+    void PrintTo (const HarmlessLayout& layout, std::ostream* out)
+    {
+        *out << layout.name;
+    }
+
+    class HarmlessFontFolderLayouts : public ::testing::TestWithParam<HarmlessLayout> {};
+}
+
+TEST_P (HarmlessFontFolderLayouts, PassAndTheFrameworksListEnds)
+{
+    TemporaryFolder home, fonts, elsewhere;
+    fillWithFonts (pathOf (fonts));
+    ASSERT_TRUE (GetParam().arrange (pathOf (fonts), pathOf (elsewhere)));
+
+    EXPECT_TRUE (SystemFontsCheck::folderCanBeListed (pathOf (fonts)));
+
+    const ScopedEnvironmentVariable fontPath ("JUCE_FONT_PATH", pathOf (fonts));
+    const auto check = runCheckProgram ({ "check" }, pathOf (home));
+    EXPECT_EQ (check.out.rfind ("passes 1\n", 0), 0u) << check.out << check.errors;
+
+    const auto list = runCheckProgram ({ "framework-list" }, pathOf (home));
+    ASSERT_NE (list.status(), 128 + SIGALRM) << "the framework's list was still running after ten seconds";
+    EXPECT_EQ (list.status(), 0) << list.errors;
+    EXPECT_EQ (list.out, "folder-opens " + std::to_string (GetParam().frameworkOpens) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, HarmlessFontFolderLayouts, ::testing::Values (
+    HarmlessLayout { "a_folder_reached_directly_and_through_a_link",
+                     [] (const std::string& fonts, const std::string&)
+                     { return mkdir ((fonts + "/collection").c_str(), 0755) == 0 && mkdir ((fonts + "/collection/sans").c_str(), 0755) == 0
+                              && link ("collection/sans", fonts + "/favourites"); },
+                     3 + 2 + 1 },
+    HarmlessLayout { "two_links_to_one_folder",
+                     [] (const std::string& fonts, const std::string& elsewhere)
+                     { return link (elsewhere.c_str(), fonts + "/first") && link (elsewhere.c_str(), fonts + "/truetype/second"); },
+                     3 + 2 },
+    // The framework takes a socket for a folder (its type's bits include a
+    // folder's) and tries to open it as one, in vain.
+    HarmlessLayout { "a_socket_not_named_like_a_font",
+                     [] (const std::string& fonts, const std::string&) { return makeSocket (fonts + "/.lock-socket"); },
+                     3 + 1 },
+    HarmlessLayout { "a_fifo_and_a_link_to_a_device_not_named_like_a_font",
+                     [] (const std::string& fonts, const std::string&)
+                     { return makeFifo (fonts + "/truetype/fonts.cache") && link ("/dev/null", fonts + "/truetype/null"); },
+                     3 },
+    HarmlessLayout { "repeats_stacked_inside_repeats_within_the_bound",
+                     [] (const std::string& fonts, const std::string& elsewhere)
+                     { return link ((elsewhere + "/0").c_str(), fonts + "/deep") && stackRepeats (elsewhere, 10); },
+                     3 + 2047 }),
+    [] (const auto& test) { return std::string (test.param.name); });

@@ -48,6 +48,45 @@ TEST (ProcessCallGate, NestedReconfigurationsKeepItClosedUntilTheOutermostEnds)
     EXPECT_TRUE (ProcessCallGate::Passage (gate).isOpen());
 }
 
+TEST (ProcessCallGate, AClosureThatOnlyTriesGivesWayToAnotherThreadsAndNeverWaits)
+{
+    ProcessCallGate gate;
+
+    {
+        const ProcessCallGate::Closure tried (gate, std::try_to_lock);
+        EXPECT_TRUE (tried.holdsGate());
+        EXPECT_FALSE (ProcessCallGate::Passage (gate).isOpen());
+    }
+
+    EXPECT_TRUE (ProcessCallGate::Passage (gate).isOpen());
+
+    std::atomic<bool> held { false }, release { false };
+
+    std::thread host ([&]
+    {
+        const ProcessCallGate::Closure closure (gate);
+        held = true;
+
+        while (! release.load())
+            std::this_thread::yield();
+    });
+
+    while (! held.load())
+        std::this_thread::yield();
+
+    {
+        const ProcessCallGate::Closure tried (gate, std::try_to_lock);
+        EXPECT_FALSE (tried.holdsGate());
+    }
+
+    // Giving way leaves the other thread's hold as it was.
+    EXPECT_FALSE (ProcessCallGate::Passage (gate).isOpen());
+
+    release = true;
+    host.join();
+    EXPECT_TRUE (ProcessCallGate::Passage (gate).isOpen());
+}
+
 TEST (ProcessCallGate, AReconfigurationWaitsForTheProcessCallInside)
 {
     ProcessCallGate gate;

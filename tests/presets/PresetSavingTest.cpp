@@ -4,6 +4,9 @@
 
 #include "processor/PresetsLocation.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace presetstest;
 
 namespace
@@ -254,6 +257,29 @@ TEST_F (PresetSaving, AFailedWriteChangesNeitherNameNorPath)
     EXPECT_EQ (currentName(), "Before");
     EXPECT_EQ (currentPath(), "/before.vpst");
     EXPECT_TRUE (aFolder.getChildFile ("inside").existsAsFile());
+}
+
+TEST_F (PresetSaving, APresetThatIsALinkStaysOneAndItsFileKeepsItsMode)
+{
+    // The user keeps the preset in a synced folder and links it in.
+    const TemporaryFolder synced;
+    const auto kept = synced.get().getChildFile ("Bass.vpst");
+    ASSERT_TRUE (kept.replaceWithText ("<Vesmar kept=\"yes\"/>"));
+    ASSERT_EQ (chmod (kept.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto link = fileNamed ("Bass.vpst");
+    ASSERT_EQ (symlink (kept.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+
+    saveAs (link);
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), kept);
+    EXPECT_TRUE (kept.loadFileAsString().contains ("Granulizer"));
+
+    struct stat info {};
+    ASSERT_EQ (stat (kept.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0600u);
+    EXPECT_EQ (synced.get().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (currentName(), "Bass");
 }
 
 TEST_F (PresetSaving, SavingChangesNoSetting)

@@ -16,7 +16,8 @@ namespace vesmartest
         - a few bytes at a time: every write is cut short, nothing fails;
         - refusing new files: making one fails with the given error (EACCES for
           a folder the user may not write, EROFS for a read-only disk);
-        - failing to sync: the bytes were taken, storing them fails (EIO). */
+        - failing to sync: the bytes were taken, storing them fails (EIO);
+        - failing to set a file's mode. */
     class FailingDisk : public FileSystemCalls
     {
     public:
@@ -33,6 +34,18 @@ namespace vesmartest
 
         /** The error that syncing fails with; 0 when it succeeds. */
         int syncError = 0;
+
+        /** The error that setting a file's mode fails with (EPERM where the
+            file system keeps no modes of its own); 0 when it succeeds. */
+        int changeModeError = 0;
+
+        int changeMode (int descriptor, mode_t mode) override
+        {
+            if (changeModeError != 0)
+                return fail (changeModeError);
+
+            return FileSystemCalls::changeMode (descriptor, mode);
+        }
 
         int createNew (const char* path, mode_t mode) override
         {

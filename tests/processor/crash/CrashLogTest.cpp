@@ -313,6 +313,20 @@ TEST (CrashLog, ALinkToALongLogStaysALinkToTheCutLog)
     expectTheEndCutFromALineBreak (real.loadFileAsString(), old);
 }
 
+TEST (CrashLog, TheCutKeepsTheLogsMode)
+{
+    TemporaryHome home;
+    writeLongLog (home);
+    const auto path = home.crashLog().getFullPathName();
+    ASSERT_EQ (chmod (path.toRawUTF8(), 0600), 0);
+
+    EXPECT_TRUE (CrashLog::trimFile (home.crashLog()));
+
+    struct stat info {};
+    ASSERT_EQ (stat (path.toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0600u);
+}
+
 TEST (CrashLog, InstallingTheHandlerMakesNoLog)
 {
     TemporaryHome home;

@@ -1,7 +1,8 @@
 // A grain size restored from a state means its milliseconds at the rate the
 // instance plays it at: a preparation at another rate before it has played
 // converts it again, while a size that has played keeps its samples when the
-// rate changes, as a running instance's sizes do.
+// rate changes, as a running instance's sizes do. Only a block that runs the
+// engine on at least one frame, at a rate it supports, has played it.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 
 namespace
 {
-    enum class Step { restore, restoreOtherObject, prepare, block };
+    enum class Step { restore, restoreOtherObject, prepare, block, emptyBlock };
 
     struct Action
     {
@@ -41,6 +42,7 @@ namespace
     Action restoreOtherObject()      { return { Step::restoreOtherObject }; }
     Action prepare (double rate)     { return { Step::prepare, rate }; }
     Action block()                   { return { Step::block }; }
+    Action emptyBlock()              { return { Step::emptyBlock }; }
 
     std::vector<char> chunkWithFirstGranulizer (float milliseconds)
     {
@@ -70,6 +72,15 @@ namespace
             case Step::block:
                 vesmartest::playSineBlocks (processor);
                 break;
+
+            case Step::emptyBlock:
+            {
+                // VST 2.4 lets a host make a process call of no frames.
+                juce::AudioBuffer<float> noFrames (2, 0);
+                juce::MidiBuffer midi;
+                processor.processBlock (noFrames, midi);
+                break;
+            }
         }
     }
 
@@ -117,6 +128,17 @@ namespace
           { prepare (44100.0), block(), prepare (96000.0), restore(), prepare (48000.0), block(), prepare (192000.0) },
           48000.0, false },
         { "TooLongForTheFirstRateButNotTheSecond", 3999.9f, { restore(), prepare (48000.0) }, 48000.0, true },
+
+        // Only a block that runs the engine on a frame plays the sizes: not
+        // one of no frames, nor one passed through at a rate it refuses.
+        { "AnEmptyBlockPlaysNothing", 462.23f,
+          { prepare (44100.0), restore(), emptyBlock(), prepare (48000.0) }, 48000.0, true },
+        { "ABlockPassedThroughAtNoRatePlaysNothing", 462.23f,
+          { prepare (44100.0), restore(), prepare (0.0), block(), prepare (48000.0) }, 48000.0, true },
+        { "ABlockPassedThroughAt4kHzPlaysNothing", 462.23f,
+          { prepare (44100.0), restore(), prepare (4000.0), block(), prepare (48000.0) }, 48000.0, true },
+        { "ABlockPassedThroughAt768kHzPlaysNothing", 462.23f,
+          { prepare (44100.0), restore(), prepare (768000.0), block(), prepare (48000.0) }, 48000.0, true },
     };
 }
 
@@ -128,6 +150,7 @@ TEST_P (RestoredGrainSize, PlaysAndSavesAtTheRightRate)
 {
     const auto& c = GetParam();
     VesmarAudioProcessor processor;
+    processor.enableAllBuses();     // as the host's wrapper does: the blocks reach the engine
 
     for (const auto& action : c.actions)
         run (processor, action, c.milliseconds);
