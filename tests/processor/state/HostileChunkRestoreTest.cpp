@@ -126,6 +126,7 @@ TEST (HostileChunkRestore, EachHostileChunkFinishesAtOnceAndChangesNothing)
 TEST (HostileChunkRestore, AbsurdValuesStayWithinTheEnginesLimits)
 {
     VesmarAudioProcessor processor;
+    processor.enableAllBuses();     // as the host's wrapper does: the blocks play the restored sizes
     ChunkFuzzing feeder (processor);
     const auto parametersBefore = parameterValues (processor);
 
