@@ -23,7 +23,7 @@ namespace
         system's font folders hold hundreds of folders, a large collection a
         few thousand; a folder reached twice costs one more read, while
         repeats stacked inside repeats multiply, and soon pass it. */
-    constexpr std::uint64_t mostFolderVisits = 100000;
+    constexpr std::uint64_t mostFolderReads = 100000;
 
     bool isValid (const std::string& bytes)
     {
@@ -220,7 +220,7 @@ bool SystemFontsCheck::folderCanBeListed (const std::string& folder)
         }
     }
 
-    return walkEndsWithin (subfolders, mostFolderVisits);
+    return walkEndsWithin (subfolders, mostFolderReads);
 }
 
 bool SystemFontsCheck::passes()

@@ -45,8 +45,6 @@ public:
 
         Switch switchTo = Switch::none;
         bool close = false;
-
-        bool any() const noexcept    { return switchTo != Switch::none || close; }
     };
 
     void requestSwitch (bool on) noexcept      { requests.switchTo = on ? Requests::Switch::on : Requests::Switch::off; }

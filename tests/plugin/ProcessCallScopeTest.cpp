@@ -41,7 +41,8 @@ TEST (ProcessCallScope, KeepsTheLastSwitchAskedForAndAClose)
 {
     int owner = 0;
     ProcessCallScope call (&owner);
-    EXPECT_FALSE (call.getRequests().any());
+    EXPECT_EQ (call.getRequests().switchTo, ProcessCallScope::Requests::Switch::none);
+    EXPECT_FALSE (call.getRequests().close);
 
     call.requestSwitch (false);
     call.requestSwitch (true);
