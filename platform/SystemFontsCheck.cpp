@@ -186,20 +186,19 @@ bool SystemFontsCheck::folderCanBeListed (const std::string& folder)
             if (! isValid (name))
                 return false;
 
-            // The type the folder records spares a look at most entries;
-            // folders are looked at for who they are, links followed.
+            // The type the folder records spares a look at most entries; the
+            // rest are looked at, links followed.
             if (entry->d_type == DT_REG)
                 continue;
 
             const auto entryPath = paths[index] + "/" + name;
-            const auto mayLeadAnywhere = entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
 
             // A link to nothing, or to what cannot be looked at, the
             // framework cannot open either.
-            if (mayLeadAnywhere && (stat (entryPath.c_str(), &info) != 0 || S_ISREG (info.st_mode)))
+            if (stat (entryPath.c_str(), &info) != 0 || S_ISREG (info.st_mode))
                 continue;
 
-            if (! mayLeadAnywhere || ! S_ISDIR (info.st_mode))
+            if (! S_ISDIR (info.st_mode))
             {
                 // No file: only opening it as a font could block.
                 if (isNamedLikeAFont (name))

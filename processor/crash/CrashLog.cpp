@@ -77,12 +77,8 @@ void CrashLog::trimToLimit()
 
 bool CrashLog::trimFile (const juce::File& log, FileSystemCalls& calls)
 {
-    const auto path = log.getFullPathName();
-
-    if (! canBeOpenedSafely (log))
-        return false;
-
-    const auto kept = keptEndOf (path.toRawUTF8(), maxInitialFileSize);
+    // Only a regular file is read (see RegularFileReader).
+    const auto kept = keptEndOf (log.getFullPathName().toRawUTF8(), maxInitialFileSize);
 
     if (! kept.has_value())
         return false;

@@ -172,14 +172,12 @@ namespace
     {
     public:
         BuffersWithGaps (const MissingChannels& row, int blockLength)
-            : length (blockLength)
+            : buffers (BufferLayout::separate, blockLength)
         {
             for (int channel = 0; channel < 2; ++channel)
             {
-                in[channel].assign ((size_t) length, 0.0f);
-                out[channel].assign ((size_t) length, 0.0f);
-                inputs[channel] = row.inputThere[channel] ? in[channel].data() : nullptr;
-                outputs[channel] = row.outputThere[channel] ? out[channel].data() : nullptr;
+                inputs[channel] = row.inputThere[channel] ? buffers.getInputs()[channel] : nullptr;
+                outputs[channel] = row.outputThere[channel] ? buffers.getOutputs()[channel] : nullptr;
             }
 
             inputArray = row.hasInputs ? inputs : nullptr;
@@ -188,41 +186,39 @@ namespace
 
         void process (vesmarhosttest::ScriptedHost& host)
         {
-            for (int channel = 0; channel < 2; ++channel)
-            {
-                for (int i = 0; i < length; ++i)
-                    in[channel][(size_t) i] = 0.5f * std::sin ((float) (position + i) * (0.03f + 0.01f * (float) channel));
-
-                std::fill (out[channel].begin(), out[channel].end(), 7.0f);
-            }
-
-            position += length;
-            host.process (inputArray, outputArray, length);
+            buffers.fill (7.0f);
+            host.process (inputArray, outputArray, buffers.getLength());
         }
 
         /** Whether the host's output channel holds only silence. */
         bool isSilent (int channel) const
         {
-            return std::all_of (out[channel].begin(), out[channel].end(), [] (float s) { return s == 0.0f; });
+            return everySample (channel, [] (float s) { return s == 0.0f; });
         }
 
         /** Whether it holds finite samples with the tone in them. */
         bool carriesSound (int channel) const
         {
-            return std::all_of (out[channel].begin(), out[channel].end(), [] (float s) { return std::isfinite (s); })
-                && std::any_of (out[channel].begin(), out[channel].end(), [] (float s) { return std::abs (s) > 0.001f; });
+            const auto out = buffers.copyOutputs()[(size_t) channel];
+            return everySample (channel, [] (float s) { return std::isfinite (s); })
+                && std::any_of (out.begin(), out.end(), [] (float s) { return std::abs (s) > 0.001f; });
         }
 
         /** Whether nothing was written to it. */
         bool isUntouched (int channel) const
         {
-            return std::all_of (out[channel].begin(), out[channel].end(), [] (float s) { return s == 7.0f; });
+            return everySample (channel, [] (float s) { return s == 7.0f; });
         }
 
     private:
-        int length;
-        long position = 0;
-        std::vector<float> in[2], out[2];
+        template <typename Predicate>
+        bool everySample (int channel, Predicate predicate) const
+        {
+            const auto out = buffers.copyOutputs()[(size_t) channel];
+            return std::all_of (out.begin(), out.end(), predicate);
+        }
+
+        HostBuffers buffers;
         float* inputs[2] {};
         float* outputs[2] {};
         float** inputArray = nullptr;
@@ -242,8 +238,7 @@ TEST_P (MissingChannelsTest, SilenceStandsInForMissingInputsAndMissingOutputsGet
     {
         vesmarhosttest::ScriptedHost host;
         ASSERT_TRUE (host.isLoaded());
-        host.dispatch (effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
-        host.dispatch (effSetBlockSize, 0, 512);
+        host.announce ((float) sampleRate, 512);
 
         const auto expectEveryChannel = [&] (const BuffersWithGaps& buffers, const std::string& when)
         {

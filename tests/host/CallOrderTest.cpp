@@ -225,8 +225,7 @@ TEST_P (RequestFromInsideProcessCallTest, NeverWaitsForTheCallItComesFrom)
         }
         else
         {
-            host.dispatch (effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
-            host.dispatch (effSetBlockSize, 0, blockSize);
+            host.announce ((float) sampleRate, blockSize);
         }
 
         int requestsMade = 0;

@@ -22,16 +22,12 @@ namespace
         it says, the closing tag of the state and the zero byte. */
     bool isWholeChunk (const char* bytes, VstIntPtr size)
     {
-        if (bytes == nullptr || size < 9 || std::memcmp (bytes, "VC2!", 4) != 0 || bytes[size - 1] != 0)
+        if (bytes == nullptr || size < 9)
             return false;
 
-        std::uint32_t length = 0;
-
-        for (int i = 0; i < 4; ++i)
-            length |= (std::uint32_t) (unsigned char) bytes[4 + i] << (8 * i);
-
-        const std::string text (bytes + 8, (size_t) size - 9);
-        return length == (std::uint32_t) size - 9 && text.rfind ("<Vesmar", 0) == 0
+        const std::vector<char> chunk (bytes, bytes + size);
+        const auto text = vesmartest::textOf (chunk);
+        return chunk == vesmartest::chunkWithText (text) && text.rfind ("<Vesmar", 0) == 0
             && text.size() >= 9 && text.compare (text.size() - 9, 9, "</Vesmar>") == 0;
     }
 

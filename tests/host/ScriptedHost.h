@@ -67,10 +67,16 @@ namespace vesmarhosttest
             return effect->dispatcher (effect, opcode, index, value, ptr, opt);
         }
 
-        void prepare (float sampleRate, VstIntPtr blockSize)
+        /** Tells the plug-in the rate and block size, and switches nothing on. */
+        void announce (float sampleRate, VstIntPtr blockSize)
         {
             dispatch (effSetSampleRate, 0, 0, nullptr, sampleRate);
             dispatch (effSetBlockSize, 0, blockSize);
+        }
+
+        void prepare (float sampleRate, VstIntPtr blockSize)
+        {
+            announce (sampleRate, blockSize);
             dispatch (effMainsChanged, 0, 1);
         }
 

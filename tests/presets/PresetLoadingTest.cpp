@@ -204,8 +204,7 @@ namespace
     /** Switches the processor on at the rate, as a host does, and plays a block. */
     void switchOnAndPlay (VesmarAudioProcessor& processor, double rate)
     {
-        processor.setRateAndBufferSizeDetails (rate, 256);
-        processor.prepareToPlay (rate, 256);
+        vesmartest::switchOn (processor, rate);
         vesmartest::playSineBlocks (processor);
     }
 

@@ -6,6 +6,14 @@
 
 namespace vesmartest
 {
+    /** Prepares the processor at the rate for blocks of up to `blockSize`
+        samples, as a host switches it on. */
+    inline void switchOn (juce::AudioProcessor& processor, double sampleRate, int blockSize = 256)
+    {
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
     /** Processes blocks of 256 samples of a quiet sine on both channels, as
         a host plays a prepared processor. */
     inline void playSineBlocks (juce::AudioProcessor& processor, int blocks = 1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/ChunkBytes.h"
+#include "tests/support/SineBlocks.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,8 +25,7 @@ public:
     explicit ChunkFuzzing (juce::AudioProcessor& processorToFeed, double sampleRate = 44100.0, int blockSize = 256)
         : processor (processorToFeed), block (2, blockSize)
     {
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        vesmartest::switchOn (processor, sampleRate, blockSize);
     }
 
     ~ChunkFuzzing()

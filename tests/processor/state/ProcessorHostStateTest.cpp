@@ -8,7 +8,6 @@
 #include "tests/processor/state/ProcessorChunks.h"
 #include "tests/support/SineBlocks.h"
 
-#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -42,8 +41,7 @@ namespace
     {
         explicit PreparedProcessor (double rate)
         {
-            processor.setRateAndBufferSizeDetails (rate, 256);
-            processor.prepareToPlay (rate, 256);
+            vesmartest::switchOn (processor, rate);
             vesmartest::playSineBlocks (processor, 1);
         }
 

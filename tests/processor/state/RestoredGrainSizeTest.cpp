@@ -65,8 +65,7 @@ namespace
                 break;
 
             case Step::prepare:
-                processor.setRateAndBufferSizeDetails (action.rate, 256);
-                processor.prepareToPlay (action.rate, 256);
+                vesmartest::switchOn (processor, action.rate);
                 break;
 
             case Step::block:
